@@ -1,0 +1,166 @@
+#include "UnitGlobe.h"
+
+#include <glob.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "UnitScreenSaverFile.h"
+
+namespace {
+
+constexpr std::string_view KindLists[] = {
+    "",
+    "*.bmp;*.rle;*.dib;*.jpg;*.jpeg;*.wmf;*.emf;*.tiff;*.psd;*.gif",
+    "*.swf",
+    "*.mpg;*.mpeg;*.wmv;*.avi;*.asf;*.mov",
+    "*.rm;*.ram",
+    "*.mp3;*.wav;*.mid;*.smi;*.wma",
+};
+
+bool IsNameSeparator(char C) { return C == '\\' || C == '/' || C == ':'; }
+
+std::string& ExecutablePathStore() {
+  static std::string Path;
+  return Path;
+}
+
+std::string SearchPath(std::string_view Name) {
+  const char* Env = std::getenv("PATH");
+  std::string_view Dirs = Env ? Env : "";
+  while (!Dirs.empty()) {
+    const size_t Colon = Dirs.find(':');
+    std::string Dir(Dirs.substr(0, Colon));
+    Dirs = Colon == std::string_view::npos ? std::string_view() : Dirs.substr(Colon + 1);
+    if (Dir.empty()) Dir = ".";
+    const std::string Candidate = Dir + "/" + std::string(Name);
+    if (::access(Candidate.c_str(), X_OK) == 0) return Candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ExtractExtension(std::string_view FileName) {
+  const size_t Dot = FileName.rfind('.');
+  if (Dot == std::string_view::npos) return {};
+  for (size_t I = Dot + 1; I < FileName.size(); ++I)
+    if (IsNameSeparator(FileName[I])) return {};
+  return std::string(FileName.substr(Dot));
+}
+
+uint8_t MediaKindOf(std::string_view FileName) {
+  std::string Extension = ExtractExtension(FileName);
+  if (Extension.empty()) return mkUnknown;
+  for (char& C : Extension)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  for (uint8_t Kind = mkPicture; Kind <= mkMusic; ++Kind)
+    if (KindLists[Kind].find(Extension) != std::string_view::npos) return Kind;
+  return mkUnknown;
+}
+
+std::string NativePath(std::string_view Path) {
+  std::string Result(Path);
+  for (char& C : Result)
+    if (C == '\\') C = '/';
+  return Result;
+}
+
+bool PathExists(std::string_view Path) {
+  if (Path.empty()) return false;
+  glob_t Found{};
+  const int Result = ::glob(NativePath(Path).c_str(), GLOB_NOSORT, nullptr, &Found);
+  const bool Exists = Result == 0 && Found.gl_pathc > 0;
+  ::globfree(&Found);
+  return Exists;
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  const int64_t Product = static_cast<int64_t>(a) * b;
+  const uint64_t Magnitude = static_cast<uint64_t>(Product < 0 ? -Product : Product);
+  const uint64_t Divisor = static_cast<uint64_t>(c < 0 ? -static_cast<int64_t>(c) : c);
+  const uint64_t Quotient = (Magnitude + Divisor / 2) / Divisor;
+  const bool Negative = (Product < 0) != (c < 0);
+  const int64_t Result = Negative ? -static_cast<int64_t>(Quotient) : static_cast<int64_t>(Quotient);
+  if (Result > INT32_MAX || Result < INT32_MIN) return -1;
+  return static_cast<int32_t>(Result);
+}
+
+namespace {
+int32_t HalfDown(int32_t Value) { return Value >= 0 ? Value / 2 : -((-Value + 1) / 2); }
+}  // namespace
+
+TRect FitRect(int32_t W, int32_t H, int32_t TW, int32_t TH) {
+  int32_t w = W, h = H;
+  if (W != TW) {
+    w = TW;
+    h = MulDiv(H, TW, W);
+  }
+  if (h > TH) {
+    w = MulDiv(w, TH, h);
+    h = TH;
+  }
+  TRect R;
+  R.Left = HalfDown(TW - w);
+  R.Top = HalfDown(TH - h);
+  R.Right = R.Left + w;
+  R.Bottom = R.Top + h;
+  return R;
+}
+
+std::string CopyName(std::string_view Name) {
+  size_t Start = 0;
+  for (size_t I = 0; I < Name.size(); ++I)
+    if (IsNameSeparator(Name[I])) Start = I + 1;
+  std::string Result(Name.substr(Start));
+  if (Result == "." || Result == "..") return {};
+  return Result;
+}
+
+std::string TempCopyPath(std::string_view TempFolderPath, std::string_view Name) {
+  const std::string Copy = CopyName(Name);
+  if (Copy.empty()) return std::string(TempFolderPath);
+  return std::string(TempFolderPath) + "/" + Copy;
+}
+
+void SetExecutablePath(std::string_view Argv0) {
+  std::string Path(Argv0);
+  if (Path.find('/') == std::string::npos) {
+    Path = SearchPath(Argv0);
+    if (Path.empty()) Path = std::filesystem::read_symlink("/proc/self/exe").string();
+  }
+  ExecutablePathStore() = std::filesystem::absolute(Path).lexically_normal().string();
+}
+
+const std::string& ExecutablePath() {
+  if (ExecutablePathStore().empty())
+    ExecutablePathStore() = std::filesystem::read_symlink("/proc/self/exe").string();
+  return ExecutablePathStore();
+}
+
+std::string ExecutableFolder() {
+  const std::string& Path = ExecutablePath();
+  const size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos || Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
+std::string ExecutablePathWithExtension(std::string_view NewExtension) {
+  const std::string& Path = ExecutablePath();
+  const size_t Slash = Path.rfind('/');
+  const size_t Dot = Path.rfind('.');
+  const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+  return (HasExtension ? Path.substr(0, Dot) : Path) + std::string(NewExtension);
+}
+
+bool LoadShow(TScreenSaverFile& Show, bool WriteAccess) {
+  return Show.Open(ExecutablePathWithExtension(".ssp"), WriteAccess);
+}
+
+std::string GetTempFolder() {
+  const std::string Folder = ExecutableFolder() == "/" ? "/Temp" : ExecutableFolder() + "/Temp";
+  ::mkdir(Folder.c_str(), 0755);
+  return Folder;
+}

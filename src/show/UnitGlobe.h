@@ -1,0 +1,75 @@
+// Helpers shared by every part of the program: media kinds, rectangles, file tests,
+// the paths derived from the executable, and the start-up helpers that load a show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TScreenSaverFile;
+
+enum TMediaKind : uint8_t {
+  mkUnknown = 0,
+  mkPicture = 1,
+  mkFlash = 2,
+  mkVideo = 3,
+  mkRealMedia = 4,
+  mkMusic = 5,
+};
+
+// Location codes held in StoreOffset and in the picture offsets of a show.
+constexpr int32_t StoreOffsetFile = -1;
+constexpr int32_t StoreOffsetProgramFolder = -2;
+constexpr int32_t StoreOffsetWeb = -5;
+
+// Left, Top, Right, Bottom; Right and Bottom exclusive.
+struct TRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  bool operator==(const TRect&) const = default;
+};
+
+// The media kind of a file name by its extension; a substring test on the extension
+// lists, so ".tif" is a picture (found in "*.tiff") and ".wm" too (in "*.wmf").
+uint8_t MediaKindOf(std::string_view FileName);
+
+// The extension of a file name: from the last "." after the last "\", "/" or ":".
+std::string ExtractExtension(std::string_view FileName);
+
+// A show's paths may use "\" (shows are authored on Windows); both separators count.
+std::string NativePath(std::string_view Path);
+
+// True when the path names a file or folder; wildcards match as the shell's glob.
+bool PathExists(std::string_view Path);
+
+// a * b / c through 64 bits, rounded to nearest with halves away from zero;
+// -1 when c is 0 or the result does not fit 32 bits.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+// Scales W x H to the full target width, then down to the target height if too tall,
+// and centres the result in TW x TH.
+TRect FitRect(int32_t W, int32_t H, int32_t TW, int32_t TH);
+
+// The file-name part of a name a show gives for a copied-out medium: the text after the
+// last "\", "/" or ":". Empty when nothing usable remains ("", ".", "..").
+std::string CopyName(std::string_view Name);
+
+// TempFolder + "/" + CopyName(Name); TempFolder itself when the name yields no copy name,
+// so that creating the copy fails instead of landing anywhere outside the Temp folder.
+std::string TempCopyPath(std::string_view TempFolderPath, std::string_view Name);
+
+// The executable's path as invoked (argv[0] made absolute, links not resolved): one
+// installed binary serves many shows through links named after them.
+void SetExecutablePath(std::string_view Argv0);
+const std::string& ExecutablePath();
+// The executable's folder, without a trailing separator.
+std::string ExecutableFolder();
+// The executable's path with its extension replaced (or added) by NewExtension.
+std::string ExecutablePathWithExtension(std::string_view NewExtension);
+
+// Opens the show beside the executable (Ocean or Ocean.scr -> Ocean.ssp).
+bool LoadShow(TScreenSaverFile& Show, bool WriteAccess);
+
+// The executable's folder followed by "Temp"; created (one level) if missing.
+std::string GetTempFolder();
