@@ -1,0 +1,76 @@
+// The full-screen player: covers the primary screen, steps through the picture playlist
+// on a one-shot timer, shows each item's caption over a painted background, blends
+// pictures in with transition effects and closes on user input as the show allows.
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "HTTPGet.h"
+#include "PicShow.h"
+#include "PixelFrame.h"
+#include "UnitScreenSaverFile.h"
+
+class TFormMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  TFormMain();  // FormCreate
+  ~TFormMain() override;
+
+  // Controls and state shared by the scheduler and the presentations.
+  TPicShow* PicShow;
+  QLabel* LabelCaption;
+  QTimer TimerPlayer;
+  int32_t PlayIndex = -1;
+  uint8_t LastKind = mkUnknown;
+  int32_t TransitionCounter = 0;
+  std::shared_ptr<const TPixelFrame> BackgroundBitmap;
+  QPoint SavedCursorPos;
+  THTTPGet* WebGetter = nullptr;
+
+  bool FlashOwnsMouse() const;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void FormShow();
+  void FormClose();
+  void SetupCaption();
+  void SetupBackground();
+  void PlaceCaption();
+  void SetCaptionText(const std::string& Caption);
+
+  // Scheduler
+  void TimerPlayerTimer();
+  void ChooseTransition();
+  void PicShowComplete();
+
+  // Pictures
+  void ShowPicture(const TItemRecord& Item, const QString& DeleteAfter = QString());
+  void PictureReady(uint64_t Ticket, std::shared_ptr<TPixelFrame> Frame, bool Prepared, int64_t Started);
+  void DownloadDone(THTTPGet* Sender, const QString& FileName, qint64 FileSize);
+  void DownloadError(THTTPGet* Sender);
+
+  bool ApplicationMessage(QEvent* Event);
+  bool MouseMoved();
+
+  int32_t ScreenWidth = 0;
+  int32_t ScreenHeight = 0;
+  bool Shown = false;
+  bool Closed = false;
+  uint64_t PictureJob = 0;     // the preparation whose result is still wanted
+  QThreadPool Preparation;     // decodes and composes pictures off the UI thread
+  QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
+};
