@@ -1,0 +1,245 @@
+#include "JpegDecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+#include <libexif/exif-data.h>
+
+#include "Resample.h"
+
+namespace {
+
+// libjpeg reports errors through a callback that must not return. It jumps back into the
+// one function that called into libjpeg; those functions hold no objects with destructors,
+// so the jump skips only libjpeg's own C frames.
+struct TErrorManager {
+  jpeg_error_mgr Base;
+  std::jmp_buf Jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr Info) {
+  std::longjmp(reinterpret_cast<TErrorManager*>(Info->err)->Jump, 1);
+}
+
+// Level -1 is a warning about damaged data (also a premature end of the data): such a
+// picture counts as undecodable rather than being shown with grey or smeared blocks.
+void EmitMessage(j_common_ptr Info, int Level) {
+  if (Level < 0) ErrorExit(Info);
+}
+
+void OutputMessage(j_common_ptr) {}
+
+// Progressive pictures keep every coefficient in memory; beyond this the decode fails
+// (libjpeg has no backing store here) instead of exhausting the machine.
+constexpr long MaxDecoderMemory = 1L << 30;
+
+class TDecompressor {
+ public:
+  TDecompressor() {
+    Info.err = jpeg_std_error(&Error.Base);
+    Error.Base.error_exit = ErrorExit;
+    Error.Base.emit_message = EmitMessage;
+    Error.Base.output_message = OutputMessage;
+  }
+  ~TDecompressor() { jpeg_destroy_decompress(&Info); }
+  TDecompressor(const TDecompressor&) = delete;
+  TDecompressor& operator=(const TDecompressor&) = delete;
+
+  jpeg_decompress_struct Info{};
+  TErrorManager Error{};
+};
+
+class TRowSink {
+ public:
+  virtual uint32_t* RowBuffer(int32_t Y) = 0;
+  virtual void RowDone(int32_t Y) = 0;
+
+ protected:
+  ~TRowSink() = default;
+};
+
+bool ReadHeader(TDecompressor& Decompressor, std::span<const uint8_t> Data) {
+  if (setjmp(Decompressor.Error.Jump)) return false;
+  jpeg_create_decompress(&Decompressor.Info);
+  Decompressor.Info.mem->max_memory_to_use = MaxDecoderMemory;
+  jpeg_mem_src(&Decompressor.Info, Data.data(), static_cast<unsigned long>(Data.size()));
+  jpeg_save_markers(&Decompressor.Info, JPEG_APP0 + 1, 0xFFFF);
+  return jpeg_read_header(&Decompressor.Info, TRUE) == JPEG_HEADER_OK;
+}
+
+bool SetScale(TDecompressor& Decompressor, int32_t Denominator) {
+  if (setjmp(Decompressor.Error.Jump)) return false;
+  jpeg_decompress_struct& Info = Decompressor.Info;
+  Info.scale_num = 1;
+  Info.scale_denom = static_cast<unsigned>(Denominator);
+  Info.out_color_space = JCS_EXT_BGRX;
+  jpeg_calc_output_dimensions(&Info);
+  return true;
+}
+
+// The rows of a picture whose EOI marker is missing are all there, so the end of the
+// data is not checked: the decompressor is released unfinished.
+bool DecodeRows(TDecompressor& Decompressor, TRowSink& Sink) {
+  if (setjmp(Decompressor.Error.Jump)) return false;
+  jpeg_decompress_struct& Info = Decompressor.Info;
+  jpeg_start_decompress(&Info);
+  while (Info.output_scanline < Info.output_height) {
+    const int32_t Y = static_cast<int32_t>(Info.output_scanline);
+    JSAMPROW Row = reinterpret_cast<JSAMPROW>(Sink.RowBuffer(Y));
+    if (jpeg_read_scanlines(&Info, &Row, 1) != 1) return false;
+    Sink.RowDone(Y);
+  }
+  return true;
+}
+
+// EXIF orientation (1..8) from the APP1 markers; 1 when there is none or it is unreadable.
+int32_t ReadOrientation(const jpeg_decompress_struct& Info) {
+  static constexpr uint8_t ExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+  for (jpeg_saved_marker_ptr Marker = Info.marker_list; Marker != nullptr; Marker = Marker->next) {
+    if (Marker->marker != JPEG_APP0 + 1 || Marker->data_length < sizeof ExifHeader ||
+        std::memcmp(Marker->data, ExifHeader, sizeof ExifHeader) != 0)
+      continue;
+    ExifData* Exif = exif_data_new();
+    if (Exif == nullptr) return 1;
+    // Without this option libexif would "repair" the block by adding entries it misses.
+    exif_data_unset_option(Exif, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(Exif, Marker->data, Marker->data_length);
+    int32_t Orientation = 1;
+    if (ExifEntry* Entry = exif_content_get_entry(Exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+        Entry != nullptr && Entry->format == EXIF_FORMAT_SHORT && Entry->components >= 1 && Entry->size >= 2)
+      Orientation = exif_get_short(Entry->data, exif_data_get_byte_order(Exif));
+    exif_data_unref(Exif);
+    return Orientation >= 1 && Orientation <= 8 ? Orientation : 1;
+  }
+  return 1;
+}
+
+bool Transposes(int32_t Orientation) { return Orientation >= 5; }
+
+// Out receives Stored turned upright: Out(x, y) = Stored(sx, sy) by the EXIF rule.
+void Orient(const TPixelFrame& Stored, int32_t Orientation, TPixelFrame& Out) {
+  const int32_t SW = Stored.Width, SH = Stored.Height;
+  Out = Transposes(Orientation) ? TPixelFrame(SH, SW) : TPixelFrame(SW, SH);
+  for (int32_t y = 0; y < Out.Height; ++y) {
+    uint32_t* Row = Out.Row(y);
+    for (int32_t x = 0; x < Out.Width; ++x) {
+      int32_t sx = x, sy = y;
+      switch (Orientation) {
+        case 2: sx = SW - 1 - x; break;
+        case 3: sx = SW - 1 - x; sy = SH - 1 - y; break;
+        case 4: sy = SH - 1 - y; break;
+        case 5: sx = y; sy = x; break;
+        case 6: sx = y; sy = SH - 1 - x; break;
+        case 7: sx = SW - 1 - y; sy = SH - 1 - x; break;
+        case 8: sx = SW - 1 - y; sy = x; break;
+        default: break;
+      }
+      Row[x] = Stored.At(sx, sy);
+    }
+  }
+}
+
+class TFrameSink final : public TRowSink {
+ public:
+  explicit TFrameSink(TPixelFrame& Frame_) : Frame(Frame_) {}
+  uint32_t* RowBuffer(int32_t Y) override { return Frame.Row(Y); }
+  void RowDone(int32_t) override {}
+
+ private:
+  TPixelFrame& Frame;
+};
+
+class TResampleSink final : public TRowSink {
+ public:
+  TResampleSink(int32_t SourceWidth, int32_t SourceHeight, TPixelFrame& Dest)
+      : Buffer(static_cast<size_t>(SourceWidth)), Resampler(SourceWidth, SourceHeight, Dest) {}
+  uint32_t* RowBuffer(int32_t) override { return Buffer.data(); }
+  void RowDone(int32_t Y) override { Resampler.PushRow(Y, Buffer.data()); }
+
+ private:
+  std::vector<uint32_t> Buffer;
+  TBilinearResampler Resampler;
+};
+
+bool WithinCap(int64_t Width, int64_t Height) { return Width > 0 && Height > 0 && Width * Height <= MaxJpegPixels; }
+
+// Reads the header, picks the scale for Want (upright coordinates) and sets the output format.
+bool Prepare(TDecompressor& Decompressor, std::span<const uint8_t> Data, int32_t WantWidth, int32_t WantHeight,
+             int32_t& Orientation) {
+  if (!ReadHeader(Decompressor, Data)) return false;
+  const jpeg_decompress_struct& Info = Decompressor.Info;
+  Orientation = ReadOrientation(Info);
+  const int32_t Width = static_cast<int32_t>(Info.image_width), Height = static_cast<int32_t>(Info.image_height);
+  const int32_t Denominator = Transposes(Orientation) ? JpegScaleDenominator(Height, Width, WantWidth, WantHeight)
+                                                      : JpegScaleDenominator(Width, Height, WantWidth, WantHeight);
+  return SetScale(Decompressor, Denominator) && WithinCap(Info.output_width, Info.output_height);
+}
+
+}  // namespace
+
+bool ReadJpegSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height) {
+  TDecompressor Decompressor;
+  if (!ReadHeader(Decompressor, Data)) return false;
+  const int32_t W = static_cast<int32_t>(Decompressor.Info.image_width);
+  const int32_t H = static_cast<int32_t>(Decompressor.Info.image_height);
+  const bool Swap = Transposes(ReadOrientation(Decompressor.Info));
+  Width = Swap ? H : W;
+  Height = Swap ? W : H;
+  return true;
+}
+
+int32_t JpegScaleDenominator(int32_t SourceWidth, int32_t SourceHeight, int32_t WantWidth, int32_t WantHeight) {
+  if (WantWidth <= 0 || WantHeight <= 0) return 1;
+  for (const int32_t Denominator : {8, 4, 2}) {
+    const int32_t Width = (SourceWidth + Denominator - 1) / Denominator;
+    const int32_t Height = (SourceHeight + Denominator - 1) / Denominator;
+    if (Width >= WantWidth && Height >= WantHeight) return Denominator;
+  }
+  return 1;
+}
+
+bool DecodeJpeg(std::span<const uint8_t> Data, int32_t WantWidth, int32_t WantHeight, TPixelFrame& Out) {
+  TDecompressor Decompressor;
+  int32_t Orientation = 1;
+  if (!Prepare(Decompressor, Data, WantWidth, WantHeight, Orientation)) return false;
+  const int32_t Width = static_cast<int32_t>(Decompressor.Info.output_width);
+  const int32_t Height = static_cast<int32_t>(Decompressor.Info.output_height);
+  if (Orientation == 1) {
+    Out = TPixelFrame(Width, Height);
+    TFrameSink Sink(Out);
+    return DecodeRows(Decompressor, Sink);
+  }
+  TPixelFrame Stored(Width, Height);
+  TFrameSink Sink(Stored);
+  if (!DecodeRows(Decompressor, Sink)) return false;
+  Orient(Stored, Orientation, Out);
+  return true;
+}
+
+bool DecodeJpegToSize(std::span<const uint8_t> Data, int32_t Width, int32_t Height, TPixelFrame& Out) {
+  if (!WithinCap(Width, Height)) return false;
+  TDecompressor Decompressor;
+  int32_t Orientation = 1;
+  if (!Prepare(Decompressor, Data, Width, Height, Orientation)) return false;
+  const int32_t DecodedWidth = static_cast<int32_t>(Decompressor.Info.output_width);
+  const int32_t DecodedHeight = static_cast<int32_t>(Decompressor.Info.output_height);
+  if (Orientation != 1) {
+    TPixelFrame Stored(DecodedWidth, DecodedHeight), Upright;
+    TFrameSink Sink(Stored);
+    if (!DecodeRows(Decompressor, Sink)) return false;
+    Orient(Stored, Orientation, Upright);
+    Out = TPixelFrame(Width, Height);
+    ResampleBilinear(Upright, Out);
+    return true;
+  }
+  Out = TPixelFrame(Width, Height);
+  if (DecodedWidth == Width && DecodedHeight == Height) {
+    TFrameSink Sink(Out);
+    return DecodeRows(Decompressor, Sink);
+  }
+  TResampleSink Sink(DecodedWidth, DecodedHeight, Out);
+  return DecodeRows(Decompressor, Sink);
+}
