@@ -1,6 +1,6 @@
 #include "UnitGlobe.h"
 
-#include <glob.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,13 +68,55 @@ std::string NativePath(std::string_view Path) {
   return Result;
 }
 
+namespace {
+
+// "*" and "?" are the only wildcards of a show's paths; "[" is an ordinary character
+// (file names like "Trip [2004].jpg" are common), which rules out glob() and fnmatch().
+bool WildcardMatch(std::string_view Pattern, std::string_view Name) {
+  size_t P = 0, N = 0, StarP = std::string_view::npos, StarN = 0;
+  while (N < Name.size()) {
+    if (P < Pattern.size() && (Pattern[P] == '?' || Pattern[P] == Name[N])) {
+      ++P;
+      ++N;
+    } else if (P < Pattern.size() && Pattern[P] == '*') {
+      StarP = P++;
+      StarN = N;
+    } else if (StarP != std::string_view::npos) {
+      P = StarP + 1;
+      N = ++StarN;
+    } else {
+      return false;
+    }
+  }
+  while (P < Pattern.size() && Pattern[P] == '*') ++P;
+  return P == Pattern.size();
+}
+
+}  // namespace
+
 bool PathExists(std::string_view Path) {
   if (Path.empty()) return false;
-  glob_t Found{};
-  const int Result = ::glob(NativePath(Path).c_str(), GLOB_NOSORT, nullptr, &Found);
-  const bool Exists = Result == 0 && Found.gl_pathc > 0;
-  ::globfree(&Found);
-  return Exists;
+  const std::string Native = NativePath(Path);
+  const size_t Slash = Native.rfind('/');
+  const std::string Folder = Slash == std::string::npos ? "." : Slash == 0 ? "/" : Native.substr(0, Slash);
+  const std::string_view Name = std::string_view(Native).substr(Slash == std::string::npos ? 0 : Slash + 1);
+  // Wildcards count in the last part only: a pattern in a folder part names nothing, and a
+  // hostile show cannot make the reader walk the file system.
+  if (Folder.find_first_of("*?") != std::string::npos) return false;
+  if (Name.find_first_of("*?") == std::string_view::npos) {
+    struct stat Info {};
+    return ::lstat(Native.c_str(), &Info) == 0;
+  }
+  DIR* Listing = ::opendir(Folder.c_str());
+  if (!Listing) return false;
+  bool Found = false;
+  while (const dirent* Entry = ::readdir(Listing))
+    if (WildcardMatch(Name, Entry->d_name)) {
+      Found = true;
+      break;
+    }
+  ::closedir(Listing);
+  return Found;
 }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {

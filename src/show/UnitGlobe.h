@@ -40,7 +40,8 @@ std::string ExtractExtension(std::string_view FileName);
 // A show's paths may use "\" (shows are authored on Windows); both separators count.
 std::string NativePath(std::string_view Path);
 
-// True when the path names a file or folder; wildcards match as the shell's glob.
+// True when the path names a file, folder or link. "*" and "?" in its last part match
+// any entry of that folder ("." and ".." included); a wildcard in a folder part finds nothing.
 bool PathExists(std::string_view Path);
 
 // a * b / c through 64 bits, rounded to nearest with halves away from zero;

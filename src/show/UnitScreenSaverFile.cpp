@@ -150,10 +150,10 @@ bool TScreenSaverFile::Open(const std::string& Path, bool WriteAccess) {
   if (!PathExists(Path)) return false;
   const int Handle = ::open(NativePath(Path).c_str(), (WriteAccess ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (Handle < 0) return false;
-  std::vector<uint8_t> Bytes;
+  if (FileHandle >= 0) ::close(FileHandle);
+  FileHandle = Handle;
+  IsOpen = false;
   try {
-    if (!ReadWholeFile(Handle, Bytes)) throw TShowFileError("cannot read show file");
-    FileHandle = Handle;
     ReadFromStream();
   } catch (const std::exception&) {
     ::close(Handle);
