@@ -1,0 +1,45 @@
+#include "MediaControlProbe.h"
+
+#include <exception>
+
+#include "MediaEnvironment.h"
+#include "MpvHandle.h"
+#include "ShockwaveFlash.h"
+
+namespace {
+
+struct TProbeResult {
+  bool Flash = false;
+  bool Real = false;
+  bool Wmp = false;
+};
+
+// The probe starts a player with no outputs rather than creating a widget, so it needs
+// neither an application object nor a display.
+bool MpvPlayerStarts() {
+  try {
+    TMpvHandle Probe({{"vo", "null"}, {"ao", "null"}});
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TProbeResult RunProbe() {
+  TProbeResult Result;
+  Result.Flash = !MediaControlDisabled("flash") && FlashBackendPresent();
+  Result.Real = !MediaControlDisabled("real") && MpvPlayerStarts();
+  Result.Wmp = !MediaControlDisabled("wmp") && MpvPlayerStarts();
+  return Result;
+}
+
+const TProbeResult& Probe() {
+  static const TProbeResult Result = RunProbe();
+  return Result;
+}
+
+}  // namespace
+
+bool FlashAvailable() { return Probe().Flash; }
+bool RealAvailable() { return Probe().Real; }
+bool WmpAvailable() { return Probe().Wmp; }
