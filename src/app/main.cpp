@@ -1,0 +1,90 @@
+// The program's entry: chooses the mode from the command line, loads the show beside the
+// executable and runs the one form of that mode.
+#include <QApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "Globals.h"
+#include "InstanceMarker.h"
+#include "UnitGlobe.h"
+#include "UnitMain.h"
+#include "UnitScreenSaverFile.h"
+
+namespace {
+
+// Marks a running preview; a second preview started while one lives ends at once.
+constexpr std::string_view PreviewMarkerName = "This is our screensaver";
+
+// Closes and frees the show object however the mode ends.
+struct TShowOwner {
+  TShowOwner() { CurrentShow = new TMulitFile; }
+  ~TShowOwner() {
+    CurrentShow->Close();
+    delete CurrentShow;
+    CurrentShow = nullptr;
+  }
+  TShowOwner(const TShowOwner&) = delete;
+  TShowOwner& operator=(const TShowOwner&) = delete;
+};
+
+// The application object exists only once a form is about to be made, so that a missing
+// show, rmNone and the modes without a form run without a display.
+int RunPlayer(int& ArgCount, char** Arguments) {
+  QApplication App(ArgCount, Arguments);
+  // mpv parses numbers with the C library and refuses to run under a locale with a
+  // decimal comma; QApplication has just set the locale from the environment.
+  std::setlocale(LC_NUMERIC, "C");
+  auto* Form = new TFormMain;
+  Form->setAttribute(Qt::WA_DeleteOnClose);
+  Form->show();
+  return App.exec();
+}
+
+int RunPreview(int ArgCount, char** Arguments) {
+  if (!ClaimInstanceMarker(PreviewMarkerName)) return 0;
+  const std::optional<uint64_t> Parent = ArgCount > 2 ? ParseWindowId(Arguments[2]) : std::nullopt;
+  if (!Parent) {
+    std::fprintf(stderr, "screensaver: preview needs the parent window id (decimal or 0x hexadecimal), got %s\n",
+                 ArgCount > 2 ? Arguments[2] : "nothing");
+    return 1;
+  }
+  PreviewParentWindow = *Parent;
+  return 0;
+}
+
+}  // namespace
+
+int main(int ArgCount, char** Arguments) {
+  SetExecutablePath(Arguments[0]);
+
+  const TModeChoice Choice =
+      ChooseRunMode(ArgCount > 1 ? std::optional<std::string_view>(Arguments[1]) : std::nullopt);
+  // Uninstalling is the one way in that never creates a show object: its procedure hooks
+  // in here, before anything of the show is touched.
+  if (Choice.Uninstall) return 0;
+  RunMode = Choice.Mode;
+
+  TShowOwner Show;
+  if (!LoadShow(*CurrentShow, RunMode == rmConfigure)) {
+    std::fprintf(stderr, "screensaver: cannot open show file %s\n", CurrentShow->FileName.c_str());
+    return 1;
+  }
+  TempFolder = GetTempFolder();
+  StorePath = StorePathFor(CurrentShow->FileName);
+  ProgramFolder = ExecutableFolder();
+
+  switch (RunMode) {
+    case rmShow:
+    case rmAltShow:
+      return RunPlayer(ArgCount, Arguments);
+    case rmPreview:
+      return RunPreview(ArgCount, Arguments);
+    default:
+      return 0;
+  }
+}
