@@ -19,7 +19,7 @@ std::vector<int> CellOrder(int Order, int Cols, int Rows) {
     case coSnakeColumns:
       for (int C = 0; C < Cols; ++C)
         for (int I = 0; I < Rows; ++I)
-          Cells.push_back((Order == coSnakeColumns && C % 2 == 1 ? Rows - 1 - I : I) * Cols + C);
+          Cells.push_back((Order == coSnakeColumns && C % 2 == 0 ? Rows - 1 - I : I) * Cols + C);
       break;
     case coSpiralIn:
     case coSpiralOut: {
