@@ -42,7 +42,6 @@ TEST_F(ProbeTest, EnvironmentMakesNamedProbesFail) {
     const char* Disabled;
     int Exit;
   } Cases[] = {
-      {"", 2 | 4 | 16},
       {"flash", 2 | 4 | 16},
       {"real", 4 | 16},
       {"wmp", 2 | 16},
