@@ -11,8 +11,8 @@ namespace Effects {
 
 namespace {
 
-// Each cell turns when the progress passes a hashed 16-bit key, so about Progress percent
-// of the cells show the new picture and a cell never turns back.
+// Each line turns when the progress passes a hashed 16-bit key, so about Progress percent
+// of the lines show the new picture and a line never turns back.
 std::vector<uint8_t> HashedCells(const TEffectFrame& F, int Count) {
   const uint32_t Threshold = static_cast<uint32_t>(F.Progress) * 65536u / 100u;
   std::vector<uint8_t> IsNew(static_cast<size_t>(Count));
@@ -23,8 +23,18 @@ std::vector<uint8_t> HashedCells(const TEffectFrame& F, int Count) {
 
 int CeilDiv(int A, int B) { return (A + B - 1) / B; }
 
+// Blocks of Count pixels share one hashed key: at 4-pixel blocks a 1920x1080 frame has
+// 130 000 of them, too many to hash on every frame.
+void BuildBlockNoise(TKeyMap& Map, const TEffectParams& P, uint32_t Seed) {
+  const int Cols = CeilDiv(Map.Width, P.Count);
+  size_t I = 0;
+  for (int Y = 0; Y < Map.Height; ++Y)
+    for (int X = 0; X < Map.Width; ++X, ++I)
+      Map.Fine[I] = static_cast<uint16_t>(Mix(Seed, static_cast<uint32_t>((Y / P.Count) * Cols + X / P.Count)) >> 16);
+}
+
 void BuildPixelNoise(TKeyMap& Map, const TEffectParams&, uint32_t Seed) {
-  for (size_t I = 0; I < Map.Keys.size(); ++I) Map.Keys[I] = static_cast<uint16_t>(Mix(Seed, static_cast<uint32_t>(I)) >> 16);
+  for (size_t I = 0; I < Map.Fine.size(); ++I) Map.Fine[I] = static_cast<uint16_t>(Mix(Seed, static_cast<uint32_t>(I)) >> 16);
 }
 
 // A wipe front blurred by noise: position weighs more than chance, so the new picture
@@ -49,7 +59,7 @@ void BuildNoisyFront(TKeyMap& Map, const TEffectParams& P, uint32_t Seed) {
           break;
       }
       const double Noise = (Mix(Seed, static_cast<uint32_t>(I)) >> 8) / 16777216.0;
-      Map.Keys[I] = KeyOf(0.65 * Position + 0.35 * Noise);
+      Map.Fine[I] = KeyOf(0.65 * Position + 0.35 * Noise);
     }
   }
   EqualiseKeys(Map);
@@ -62,9 +72,7 @@ void PixelDissolve(const TEffectFrame& F, const TEffectParams& P) {
 }
 
 void BlockDissolve(const TEffectFrame& F, const TEffectParams& P) {
-  const int Cols = CeilDiv(F.Width, P.Count);
-  const int Rows = CeilDiv(F.Height, P.Count);
-  DrawCells(F, Cols, Rows, HashedCells(F, Cols * Rows));
+  RenderKeyMap(F, *CachedKeyMap(F, P, true, BuildBlockNoise));
 }
 
 void LineDissolve(const TEffectFrame& F, const TEffectParams& P) {

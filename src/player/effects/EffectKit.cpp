@@ -69,14 +69,24 @@ void CopyRows(const TEffectFrame& F, int Y0, int Y1, const TPixelFrame& Source) 
 }
 
 void DrawCells(const TEffectFrame& F, int Cols, int Rows, const std::vector<uint8_t>& IsNew) {
+  const bool Narrow = Cols * 16 > F.Width;
   TSpanList Spans(F.Width);
+  std::vector<uint8_t> Mask(Narrow ? static_cast<size_t>(F.Width) : 0);
   for (int R = 0; R < Rows; ++R) {
+    const uint8_t* Cells = IsNew.data() + static_cast<size_t>(R) * static_cast<size_t>(Cols);
+    const int Y0 = static_cast<int>(int64_t{F.Height} * R / Rows);
+    const int Y1 = static_cast<int>(int64_t{F.Height} * (R + 1) / Rows);
+    if (Narrow) {
+      // Fine grids: a mask straight from the cells, without going through spans.
+      for (int C = 0; C < Cols; ++C)
+        std::fill(Mask.begin() + int64_t{F.Width} * C / Cols, Mask.begin() + int64_t{F.Width} * (C + 1) / Cols, Cells[C]);
+      for (int Y = Y0; Y < Y1; ++Y) SelectRowMasked(F.Out.Row(Y), F.From.Row(Y), F.To.Row(Y), Mask.data(), F.Width);
+      continue;
+    }
     Spans.Clear();
     for (int C = 0; C < Cols; ++C)
-      if (IsNew[static_cast<size_t>(R) * static_cast<size_t>(Cols) + static_cast<size_t>(C)])
-        Spans.Add(static_cast<int>(int64_t{F.Width} * C / Cols), static_cast<int>(int64_t{F.Width} * (C + 1) / Cols));
-    ComposeRows(F, static_cast<int>(int64_t{F.Height} * R / Rows), static_cast<int>(int64_t{F.Height} * (R + 1) / Rows),
-                Spans, F.To, F.From);
+      if (Cells[C]) Spans.Add(static_cast<int>(int64_t{F.Width} * C / Cols), static_cast<int>(int64_t{F.Width} * (C + 1) / Cols));
+    ComposeRows(F, Y0, Y1, Spans, F.To, F.From);
   }
 }
 

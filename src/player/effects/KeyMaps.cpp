@@ -39,8 +39,11 @@ std::shared_ptr<const TKeyMap> CachedKeyMap(const TEffectFrame& F, const TEffect
   auto Map = std::make_shared<TKeyMap>();
   Map->Width = F.Width;
   Map->Height = F.Height;
-  Map->Keys.resize(static_cast<size_t>(F.Width) * static_cast<size_t>(F.Height));
+  Map->Fine.resize(static_cast<size_t>(F.Width) * static_cast<size_t>(F.Height));
   Build(*Map, Params, Seed);
+  Map->Keys.resize(Map->Fine.size());
+  for (size_t I = 0; I < Map->Fine.size(); ++I) Map->Keys[I] = static_cast<uint8_t>(Map->Fine[I] >> 8);
+  std::vector<uint16_t>().swap(Map->Fine);
   std::lock_guard<std::mutex> Lock(CacheLock);
   Cache.push_front({F.Style, F.Width, F.Height, Seed, Map});
   if (Cache.size() > CacheCapacity) Cache.pop_back();
@@ -49,7 +52,7 @@ std::shared_ptr<const TKeyMap> CachedKeyMap(const TEffectFrame& F, const TEffect
 
 void EqualiseKeys(TKeyMap& Map) {
   std::vector<uint32_t> Below(65536, 0);
-  for (uint16_t Key : Map.Keys) ++Below[Key];
+  for (uint16_t Key : Map.Fine) ++Below[Key];
   uint64_t Total = 0;
   for (uint32_t& Count : Below) {
     const uint32_t Here = Count;
@@ -57,17 +60,20 @@ void EqualiseKeys(TKeyMap& Map) {
     Total += Here;
   }
   if (Total == 0) return;
-  for (uint16_t& Key : Map.Keys) Key = static_cast<uint16_t>(uint64_t{Below[Key]} * 65536u / Total);
+  for (uint16_t& Key : Map.Fine) Key = static_cast<uint16_t>(uint64_t{Below[Key]} * 65536u / Total);
 }
 
 void RenderKeyMap(const TEffectFrame& F, const TKeyMap& Map) {
-  const uint32_t Threshold = static_cast<uint32_t>(F.Progress) * 65536u / 100u;
+  const uint8_t Threshold = static_cast<uint8_t>(F.Progress * 256 / 100);
+  // A local width: the output's uint32_t stores may alias the frame's int fields, which
+  // would otherwise stop the compiler from vectorising the row loop.
+  const int Width = F.Width;
   for (int Y = 0; Y < F.Height; ++Y) {
-    const uint16_t* Key = Map.Keys.data() + static_cast<size_t>(Y) * static_cast<size_t>(F.Width);
+    const uint8_t* Key = Map.Keys.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width);
     const uint32_t* From = F.From.Row(Y);
     const uint32_t* To = F.To.Row(Y);
     uint32_t* Out = F.Out.Row(Y);
-    for (int X = 0; X < F.Width; ++X) {
+    for (int X = 0; X < Width; ++X) {
       const uint32_t M = 0u - static_cast<uint32_t>(Key[X] < Threshold);
       Out[X] = (To[X] & M) | (From[X] & ~M);
     }

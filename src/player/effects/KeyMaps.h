@@ -1,5 +1,5 @@
-// Key maps: one 16-bit key per pixel; a pixel shows the new picture once the progress
-// threshold (Progress * 65536 / 100) passes its key. Effects whose edge is a function of
+// Key maps: one key per pixel; a pixel shows the new picture once the progress threshold
+// passes its key. Effects whose edge is a function of
 // angle, radius or noise (clocks, fans, spirals, dissolves) build their map once per frame
 // size (and seed), so the frames of a transition pay only a compare and a select per pixel
 // instead of an atan2, a sqrt or a hash.
@@ -13,10 +13,14 @@
 
 namespace Effects {
 
+// Builders work on 16-bit keys (Fine); the cache keeps only their top 8 bits (Keys). Progress
+// comes in whole percent, so 256 levels lose no frame-to-frame detail, and byte keys halve
+// the memory a frame reads.
 struct TKeyMap {
   int Width = 0;
   int Height = 0;
-  std::vector<uint16_t> Keys;
+  std::vector<uint16_t> Fine;
+  std::vector<uint8_t> Keys;
 };
 
 using TKeyMapBuilder = void (*)(TKeyMap& Map, const TEffectParams& Params, uint32_t Seed);
@@ -28,7 +32,7 @@ using TKeyMapBuilder = void (*)(TKeyMap& Map, const TEffectParams& Params, uint3
 std::shared_ptr<const TKeyMap> CachedKeyMap(const TEffectFrame& F, const TEffectParams& Params, bool Seeded,
                                             TKeyMapBuilder Build);
 
-// Spreads the keys so that equal steps of progress turn equal numbers of pixels: keeps the
+// Spreads the fine keys so that equal steps of progress turn equal numbers of pixels: keeps the
 // shape of the edge (a monotonic remapping) while its speed follows area, not radius.
 void EqualiseKeys(TKeyMap& Map);
 

@@ -22,7 +22,7 @@ template <typename TKeyOf>
 void FillKeys(TKeyMap& Map, TKeyOf KeyAt) {
   size_t I = 0;
   for (int Y = 0; Y < Map.Height; ++Y)
-    for (int X = 0; X < Map.Width; ++X, ++I) Map.Keys[I] = KeyOf(KeyAt(X + 0.5, Y + 0.5));
+    for (int X = 0; X < Map.Width; ++X, ++I) Map.Fine[I] = KeyOf(KeyAt(X + 0.5, Y + 0.5));
 }
 
 void BuildClock(TKeyMap& Map, const TEffectParams& P, uint32_t) {
