@@ -202,6 +202,9 @@ TEST_F(HTTPGetTest, FailedAnswersRaiseErrorAndLeaveNoFile) {
       {"body cut short", "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 100\r\n"
                          "Connection: close\r\n\r\n0123456789", false, 1000, 30000},
       {"declared length too large", TLocalHTTPServer::Answer("200 OK", "image/jpeg", Big), false, 1000, 30000},
+      // Only the declared length can end this one within the wait: no body follows.
+      {"declared length too large, body not yet sent",
+       "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 2000\r\n\r\n", true, 1000, 30000},
       {"undeclared length too large", TLocalHTTPServer::Answer("200 OK", "image/jpeg", Big, false), false, 1000, 30000},
       {"chunked body too large", Chunked("image/jpeg", Big, true), false, 1000, 30000},
       // The connection stays open and the timeout is far away: only the running size check
