@@ -7,8 +7,3 @@ int CommandRender(int, char**) {
   std::fputs("ssptool render: not available\n", stderr);
   return 1;
 }
-
-int CommandTransition(int, char**) {
-  std::fputs("ssptool transition: not available\n", stderr);
-  return 1;
-}
