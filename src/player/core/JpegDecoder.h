@@ -4,6 +4,7 @@
 // photos stand upright.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 

@@ -4,6 +4,7 @@
 // picture never needs to exist at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <Magick++.h>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "JpegFixture.h"
+#include "PictureLoader.h"
+
+namespace {
+
+constexpr uint32_t Red = 0xFFFF0000u, Green = 0xFF00FF00u, Blue = 0xFF0000FFu, Yellow = 0xFFFFFF00u;
+
+class PictureLoader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = std::filesystem::temp_directory_path() / ("picture_loader_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Folder);
+    Image = QImage(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) Image.setPixel(x, y, y < 15 ? (x < 20 ? Red : Green) : (x < 20 ? Blue : Yellow));
+  }
+  void TearDown() override { std::filesystem::remove_all(Folder); }
+
+  std::string PathOf(const std::string& Name) const { return (Folder / Name).string(); }
+
+  static void ExpectQuadrants(const TPixelFrame& Frame) {
+    ASSERT_EQ(Frame.Width, 40);
+    ASSERT_EQ(Frame.Height, 30);
+    EXPECT_TRUE(Near(Frame.At(0, 0), Red));
+    EXPECT_TRUE(Near(Frame.At(39, 0), Green));
+    EXPECT_TRUE(Near(Frame.At(0, 29), Blue));
+    EXPECT_TRUE(Near(Frame.At(39, 29), Yellow));
+  }
+
+  std::filesystem::path Folder;
+  QImage Image;
+};
+
+TEST_F(PictureLoader, ReadsTheFormatsQtKnows) {
+  for (const char* Name : {"a.png", "a.bmp", "a.tiff", "a.tif", "a.webp", "a.dib"}) {
+    const std::string Path = PathOf(Name);
+    const char* Format = std::string(Name) == "a.dib" ? "BMP" : nullptr;
+    ASSERT_TRUE(Image.save(QString::fromStdString(Path), Format, 100)) << Name;
+    TPixelFrame Frame;
+    ASSERT_TRUE(LoadPictureFile(Path, Frame)) << Name;
+    ExpectQuadrants(Frame);
+  }
+}
+
+// Formats Qt cannot write here: GIF, TGA and PCX made with GraphicsMagick.
+TEST_F(PictureLoader, ReadsFormatsWrittenByGraphicsMagick) {
+  Magick::InitializeMagick(nullptr);
+  for (const char* Name : {"a.gif", "a.tga", "a.pcx"}) {
+    const std::string Path = PathOf(Name);
+    Magick::Image Picture(Magick::Geometry(40, 30), Magick::Color("red"));
+    Picture.fillColor(Magick::Color("yellow"));
+    Picture.draw(Magick::DrawableRectangle(20, 15, 39, 29));
+    Picture.fillColor(Magick::Color("lime"));
+    Picture.draw(Magick::DrawableRectangle(20, 0, 39, 14));
+    Picture.fillColor(Magick::Color("blue"));
+    Picture.draw(Magick::DrawableRectangle(0, 15, 19, 29));
+    Picture.write(Path);
+    TPixelFrame Frame;
+    ASSERT_TRUE(LoadPictureFile(Path, Frame)) << Name;
+    ExpectQuadrants(Frame);
+  }
+}
+
+TEST_F(PictureLoader, JpegByNameOrByContent) {
+  const std::vector<uint8_t> Bytes = EncodeJpeg(QuadrantFrame(40, 30, 16, 16, Red, Green, Blue, Yellow));
+  for (const char* Name : {"a.jpg", "a.JPEG", "a.bmp", "noext"}) {
+    const std::string Path = PathOf(Name);
+    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
+                                                static_cast<std::streamsize>(Bytes.size()));
+    TPixelFrame Frame;
+    ASSERT_TRUE(LoadPictureFile(Path, Frame)) << Name;
+    EXPECT_EQ(Frame.Width, 40);
+    ASSERT_TRUE(LoadPictureFile(Path, Frame, 10, 8)) << Name;
+    EXPECT_EQ(Frame.Width, 10);  // a quarter-size decode
+    EXPECT_EQ(Frame.Height, 8);
+  }
+}
+
+TEST_F(PictureLoader, TransparentAreasComeOutBlack) {
+  QImage Transparent(8, 8, QImage::Format_ARGB32);
+  Transparent.fill(Qt::transparent);
+  Transparent.setPixel(0, 0, 0xFF00FF00u);
+  ASSERT_TRUE(Transparent.save(QString::fromStdString(PathOf("t.png"))));
+  TPixelFrame Frame;
+  ASSERT_TRUE(LoadPictureFile(PathOf("t.png"), Frame));
+  EXPECT_EQ(Frame.At(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(Frame.At(5, 5), 0xFF000000u);
+}
+
+TEST_F(PictureLoader, DamagedOrMissingFilesFail) {
+  ASSERT_TRUE(Image.save(QString::fromStdString(PathOf("whole.png"))));
+  std::vector<char> Png(std::filesystem::file_size(PathOf("whole.png")));
+  std::ifstream(PathOf("whole.png"), std::ios::binary).read(Png.data(), static_cast<std::streamsize>(Png.size()));
+  std::ofstream(PathOf("cut.png"), std::ios::binary).write(Png.data(), static_cast<std::streamsize>(Png.size() / 2));
+  std::ofstream(PathOf("junk.gif"), std::ios::binary) << std::string(500, '\x17');
+  std::ofstream(PathOf("empty.bmp"), std::ios::binary).flush();
+  TPixelFrame Frame;
+  for (const char* Name : {"cut.png", "junk.gif", "empty.bmp", "missing.png"})
+    EXPECT_FALSE(LoadPictureFile(PathOf(Name), Frame)) << Name;
+  EXPECT_FALSE(LoadPictureFile(Folder.string(), Frame));
+}
+
+TEST_F(PictureLoader, RefusesPicturesAboveThePixelCap) {
+  // A BMP header claiming 20000 x 20000 pixels (400 megapixels) over a few bytes of data.
+  std::vector<uint8_t> Bmp(54 + 64, 0);
+  const auto Put32 = [&Bmp](size_t At, uint32_t Value) {
+    for (int i = 0; i < 4; ++i) Bmp[At + static_cast<size_t>(i)] = static_cast<uint8_t>(Value >> (8 * i));
+  };
+  Bmp[0] = 'B';
+  Bmp[1] = 'M';
+  Put32(2, static_cast<uint32_t>(Bmp.size()));
+  Put32(10, 54);
+  Put32(14, 40);
+  Put32(18, 20000);
+  Put32(22, 20000);
+  Bmp[26] = 1;
+  Bmp[28] = 24;
+  std::ofstream(PathOf("huge.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(Bmp.data()),
+                                                            static_cast<std::streamsize>(Bmp.size()));
+  TPixelFrame Frame;
+  EXPECT_FALSE(LoadPictureFile(PathOf("huge.bmp"), Frame));
+}
+
+}  // namespace
