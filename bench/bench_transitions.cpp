@@ -14,7 +14,7 @@ namespace {
 
 constexpr int Width = 1920;
 constexpr int Height = 1080;
-constexpr int Runs = 9;
+constexpr int Runs = 15;
 constexpr int CopyRuns = 31;  // the baseline is short and noisy: more samples
 
 using TClock = std::chrono::steady_clock;

@@ -50,7 +50,6 @@ class TSpanList {
   explicit TSpanList(int RowWidth) : Width(RowWidth) {}
   void Clear() { Spans.clear(); }
   void Add(int X0, int X1);
-  int RowWidth() const { return Width; }
   const std::vector<TSpan>& Items() const { return Spans; }
 
  private:
