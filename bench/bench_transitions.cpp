@@ -15,20 +15,19 @@ namespace {
 constexpr int Width = 1920;
 constexpr int Height = 1080;
 constexpr int Runs = 15;
-constexpr int CopyRuns = 31;  // the baseline is short and noisy: more samples
 
 using TClock = std::chrono::steady_clock;
 
-template <typename TWork>
-double MedianMs(int Count, TWork Work) {
-  std::vector<double> Times;
-  for (int I = 0; I < Count; ++I) {
-    const auto Start = TClock::now();
-    Work();
-    Times.push_back(std::chrono::duration<double, std::milli>(TClock::now() - Start).count());
-  }
+double Median(std::vector<double> Times) {
   std::sort(Times.begin(), Times.end());
   return Times[Times.size() / 2];
+}
+
+template <typename TWork>
+double ElapsedMs(TWork Work) {
+  const auto Start = TClock::now();
+  Work();
+  return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
 }
 
 TPixelFrame Pattern(uint32_t Salt) {
@@ -48,22 +47,28 @@ int main() {
   TPixelFrame Out(Width, Height);
   TPixelFrame Copy(Width, Height);
   const size_t Bytes = From.Pixels.size() * sizeof(uint32_t);
-  const double CopyMs = MedianMs(CopyRuns, [&] { std::memcpy(Copy.Pixels.data(), From.Pixels.data(), Bytes); });
-  std::printf("memcpy of one %dx%d frame: %.3f ms\n\n", Width, Height, CopyMs);
-  std::printf("%5s  %-46s %9s %7s\n", "style", "name", "ms/frame", "ratio");
-  std::vector<double> Ratios;
-  uint32_t Sink = Copy.Pixels[12345];
+  const auto CopyFrame = [&] { std::memcpy(Copy.Pixels.data(), From.Pixels.data(), Bytes); };
+  std::printf("%5s  %-46s %9s %9s %7s\n", "style", "name", "ms/frame", "memcpy ms", "ratio");
+  std::vector<double> Ratios, CopyTimes;
+  // Written through volatile so no frame or copy is optimised away.
+  volatile uint32_t Sink = 0;
   for (int Style = 0; Style < TransitionStyleCount; ++Style) {
     RenderTransition(Style, From, To, 50, 1, Out);
-    const double Ms = MedianMs(Runs, [&] { RenderTransition(Style, From, To, 50, 1, Out); });
-    Sink ^= Out.Pixels[static_cast<size_t>(Style) * 4099u];
-    const double Ratio = Ms / CopyMs;
-    Ratios.push_back(Ratio);
-    std::printf("%5d  %-46s %9.3f %7.2f\n", Style, TransitionName(Style), Ms, Ratio);
+    // Copies and frames alternate, so a change in machine load while the table is measured
+    // weighs on both sides of each ratio alike.
+    std::vector<double> Frames, Copies;
+    for (int I = 0; I < Runs; ++I) {
+      Copies.push_back(ElapsedMs(CopyFrame));
+      Frames.push_back(ElapsedMs([&] { RenderTransition(Style, From, To, 50, 1, Out); }));
+    }
+    Sink = Sink ^ Out.Pixels[static_cast<size_t>(Style) * 4099u] ^ Copy.Pixels[static_cast<size_t>(Style)];
+    const double Ms = Median(Frames), CopyMs = Median(Copies);
+    CopyTimes.push_back(CopyMs);
+    Ratios.push_back(Ms / CopyMs);
+    std::printf("%5d  %-46s %9.3f %9.3f %7.2f\n", Style, TransitionName(Style), Ms, CopyMs, Ratios.back());
   }
-  std::sort(Ratios.begin(), Ratios.end());
-  std::printf("\nratio to memcpy: median %.2f, worst %.2f (goal: at most 5)\n", Ratios[Ratios.size() / 2],
-              Ratios.back());
-  // Keeps the frames observable so no call is optimised away.
-  return Sink == 0x12345678u ? 0 : 0;
+  std::printf("\nmemcpy of one %dx%d frame: %.3f ms (median)\n", Width, Height, Median(CopyTimes));
+  std::printf("ratio to memcpy: median %.2f, worst %.2f (goal: at most 5)\n", Median(Ratios),
+              *std::max_element(Ratios.begin(), Ratios.end()));
+  return 0;
 }
