@@ -290,6 +290,8 @@ def main():
     parser.add_argument("--ssptool", required=True)
     parser.add_argument("--xss-state", dest="xss_state", required=True)
     tools = parser.parse_args()
+    for name in ("screensaver", "ssptool", "xss_state"):
+        setattr(tools, name, os.path.abspath(getattr(tools, name)))
     scenario = globals()[f"scenario_{tools.scenario}"]
     folder = tempfile.mkdtemp(prefix="e2e-")
     try:
