@@ -154,14 +154,25 @@ class TFrameSink final : public TRowSink {
 
 class TResampleSink final : public TRowSink {
  public:
-  TResampleSink(int32_t SourceWidth, int32_t SourceHeight, TPixelFrame& Dest)
-      : Buffer(static_cast<size_t>(SourceWidth)), Resampler(SourceWidth, SourceHeight, Dest) {}
+  TResampleSink(int32_t SourceWidth, int32_t SourceHeight, TPixelFrame& Target, int32_t Left, int32_t Top,
+                int32_t Width, int32_t Height, const std::function<void()>& TargetReady_)
+      : Buffer(static_cast<size_t>(SourceWidth)),
+        Resampler(SourceWidth, SourceHeight, Target, Left, Top, Width, Height),
+        TargetReady(TargetReady_) {}
   uint32_t* RowBuffer(int32_t) override { return Buffer.data(); }
-  void RowDone(int32_t Y) override { Resampler.PushRow(Y, Buffer.data()); }
+  void RowDone(int32_t Y) override {
+    if (!Resampler.Needs(Y)) return;
+    if (TargetReady) {
+      TargetReady();
+      TargetReady = nullptr;
+    }
+    Resampler.PushRow(Y, Buffer.data());
+  }
 
  private:
   std::vector<uint32_t> Buffer;
   TBilinearResampler Resampler;
+  std::function<void()> TargetReady;
 };
 
 bool WithinCap(int64_t Width, int64_t Height) { return Width > 0 && Height > 0 && Width * Height <= MaxJpegPixels; }
@@ -221,6 +232,13 @@ bool DecodeJpeg(std::span<const uint8_t> Data, int32_t WantWidth, int32_t WantHe
 
 bool DecodeJpegToSize(std::span<const uint8_t> Data, int32_t Width, int32_t Height, TPixelFrame& Out) {
   if (!WithinCap(Width, Height)) return false;
+  Out = TPixelFrame(Width, Height);
+  return DrawJpeg(Data, Width, Height, Out, 0, 0);
+}
+
+bool DrawJpeg(std::span<const uint8_t> Data, int32_t Width, int32_t Height, TPixelFrame& Target, int32_t Left,
+              int32_t Top, const std::function<void()>& TargetReady) {
+  if (!WithinCap(Width, Height)) return false;
   TDecompressor Decompressor;
   int32_t Orientation = 1;
   if (!Prepare(Decompressor, Data, Width, Height, Orientation)) return false;
@@ -231,15 +249,10 @@ bool DecodeJpegToSize(std::span<const uint8_t> Data, int32_t Width, int32_t Heig
     TFrameSink Sink(Stored);
     if (!DecodeRows(Decompressor, Sink)) return false;
     Orient(Stored, Orientation, Upright);
-    Out = TPixelFrame(Width, Height);
-    ResampleBilinear(Upright, Out);
+    if (TargetReady) TargetReady();
+    DrawResampled(Upright, Target, Left, Top, Width, Height);
     return true;
   }
-  Out = TPixelFrame(Width, Height);
-  if (DecodedWidth == Width && DecodedHeight == Height) {
-    TFrameSink Sink(Out);
-    return DecodeRows(Decompressor, Sink);
-  }
-  TResampleSink Sink(DecodedWidth, DecodedHeight, Out);
+  TResampleSink Sink(DecodedWidth, DecodedHeight, Target, Left, Top, Width, Height, TargetReady);
   return DecodeRows(Decompressor, Sink);
 }

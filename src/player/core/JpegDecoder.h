@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "PixelFrame.h"
@@ -32,3 +33,10 @@ bool DecodeJpeg(std::span<const uint8_t> Data, int32_t WantWidth, int32_t WantHe
 // to exactly that size. Upright pictures are resampled row by row while they decode, so
 // the reduced picture is never held as a whole.
 bool DecodeJpegToSize(std::span<const uint8_t> Data, int32_t Width, int32_t Height, TPixelFrame& Out);
+
+// As DecodeJpegToSize, but the Width x Height picture is drawn straight into Target with its
+// top-left corner at (Left, Top), clipped to Target, without an intermediate picture.
+// TargetReady, when given, runs once before the first pixel goes into Target, so the caller
+// can prepare Target (say, copy a background into it) while the decoding starts.
+bool DrawJpeg(std::span<const uint8_t> Data, int32_t Width, int32_t Height, TPixelFrame& Target, int32_t Left,
+              int32_t Top, const std::function<void()>& TargetReady = {});

@@ -61,4 +61,27 @@ TEST(ResampleBilinear, SameSizeIsACopy) {
   EXPECT_EQ(Dest.Pixels, Source.Pixels);
 }
 
+TEST(DrawResampled, EqualsAFullResampleCopiedWithClipping) {
+  TPixelFrame Source(37, 23);
+  for (size_t i = 0; i < Source.Pixels.size(); ++i)
+    Source.Pixels[i] = 0xFF000000u | static_cast<uint32_t>((i * 2654435761u) & 0xFFFFFFu);
+  struct TCase {
+    int32_t Left, Top, Width, Height;
+  };
+  for (const TCase Case : {TCase{0, 0, 50, 30}, TCase{-10, -7, 50, 30}, TCase{15, 12, 50, 30}, TCase{-60, 0, 50, 30},
+                           TCase{5, 40, 50, 30}, TCase{-3, -2, 37, 23}, TCase{4, 4, 37, 23}, TCase{-20, -20, 80, 70}}) {
+    TPixelFrame Full(Case.Width, Case.Height);
+    ResampleBilinear(Source, Full);
+    TPixelFrame Target(40, 32, 0xFF0A0B0Cu);
+    DrawResampled(Source, Target, Case.Left, Case.Top, Case.Width, Case.Height);
+    for (int32_t y = 0; y < Target.Height; ++y)
+      for (int32_t x = 0; x < Target.Width; ++x) {
+        const int32_t px = x - Case.Left, py = y - Case.Top;
+        const bool Inside = px >= 0 && py >= 0 && px < Case.Width && py < Case.Height;
+        ASSERT_EQ(Target.At(x, y), Inside ? Full.At(px, py) : 0xFF0A0B0Cu)
+            << "case " << Case.Left << "," << Case.Top << " at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
