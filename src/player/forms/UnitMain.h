@@ -38,6 +38,11 @@ class TFormMain : public QWidget {
 
   bool FlashOwnsMouse() const;
 
+  // Scheduler
+  void TimerPlayerTimer();
+  void ChooseTransition();
+  void PicShowComplete();
+
  protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
@@ -51,11 +56,6 @@ class TFormMain : public QWidget {
   void SetupBackground();
   void PlaceCaption();
   void SetCaptionText(const std::string& Caption);
-
-  // Scheduler
-  void TimerPlayerTimer();
-  void ChooseTransition();
-  void PicShowComplete();
 
   // Pictures
   void ShowPicture(const TItemRecord& Item, const QString& DeleteAfter = QString());

@@ -1,0 +1,162 @@
+#include <QFile>
+
+#include "FormsFixture.h"
+#include "UnitMain.h"
+
+namespace {
+
+[[maybe_unused]] const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+class TFormMainTest : public TFormsTest {
+ protected:
+  TItemRecord OtherItem(const std::string& Caption, uint8_t Kind = mkUnknown) {
+    TItemRecord Item;
+    Item.Kind = Kind;
+    Item.Caption = Caption;
+    return Item;
+  }
+};
+
+TEST_F(TFormMainTest, CoversTheScreenWithAHiddenTransitionControl) {
+  TFormMain Form;
+  EXPECT_EQ(Form.geometry(), QRect(0, 0, 320, 240));
+  EXPECT_EQ(Form.PicShow->geometry(), QRect(0, 0, 320, 240));
+  EXPECT_TRUE(Form.PicShow->isHidden());
+  EXPECT_FALSE(Form.TimerPlayer.isActive());
+}
+
+TEST_F(TFormMainTest, RepeatOrderStepsThroughTheListAndShowsEachCaption) {
+  for (const char* Caption : {"zero", "one", "two"}) Add(OtherItem(Caption));
+  TFormMain Form;
+  const std::vector<std::pair<int, QString>> Expected = {{0, "zero"}, {1, "one"}, {2, "two"}, {0, "zero"}, {1, "one"}};
+  for (const auto& [Index, Caption] : Expected) {
+    Form.TimerPlayerTimer();
+    EXPECT_EQ(Form.PlayIndex, Index);
+    EXPECT_EQ(Form.LabelCaption->text(), Caption);
+    // Items that cannot be presented are skipped a millisecond later.
+    EXPECT_TRUE(Form.TimerPlayer.isActive());
+    EXPECT_EQ(Form.TimerPlayer.interval(), 1);
+  }
+}
+
+TEST_F(TFormMainTest, RandomOrderOverOneItemAlwaysPlaysIt) {
+  Show.MediaPlayOrder = 1;
+  Add(OtherItem("only"));
+  TFormMain Form;
+  for (int Tick = 0; Tick < 20; ++Tick) {
+    Form.TimerPlayerTimer();
+    EXPECT_EQ(Form.PlayIndex, 0);
+  }
+}
+
+TEST_F(TFormMainTest, AnUnknownOrderNeverFetchesAnItem) {
+  Show.MediaPlayOrder = 2;
+  Add(OtherItem("never shown"));
+  TFormMain Form;
+  Form.TimerPlayerTimer();
+  Form.TimerPlayerTimer();
+  EXPECT_EQ(Form.PlayIndex, -1);
+  EXPECT_EQ(Form.LabelCaption->text(), QString());
+  EXPECT_EQ(Form.TimerPlayer.interval(), 1);
+}
+
+TEST_F(TFormMainTest, ItemsWhoseControlDoesNotExistAreSkipped) {
+  for (uint8_t Kind : {mkFlash, mkVideo, mkRealMedia, mkMusic}) Add(OtherItem("media", Kind));
+  TFormMain Form;
+  for (int Tick = 0; Tick < 4; ++Tick) {
+    Form.TimerPlayerTimer();
+    EXPECT_TRUE(Form.TimerPlayer.isActive()) << "item " << Tick;
+    EXPECT_EQ(Form.TimerPlayer.interval(), 1);
+  }
+}
+
+TEST_F(TFormMainTest, TransitionsAreChosenByOrder) {
+  struct TCase {
+    uint8_t Order;
+    std::vector<int32_t> Styles;
+    std::vector<int32_t> Expected;  // for sequential order; for random, the allowed set
+  };
+  const TCase Cases[] = {
+      {0, {7, 0x10B, 42}, {7, 11, 42, 7, 11}},  // the low byte of each entry
+      {0, {}, {0, 0, 0}},
+      {1, {3, 9}, {3, 9}},
+      {2, {3, 9}, {0, 0}},
+  };
+  for (const TCase& Case : Cases) {
+    Show.TransitionOrder = Case.Order;
+    Show.TransitionCount = static_cast<int32_t>(Case.Styles.size());
+    std::copy(Case.Styles.begin(), Case.Styles.end(), Show.TransitionStyles.begin());
+    TFormMain Form;
+    for (size_t Pick = 0; Pick < Case.Expected.size(); ++Pick) {
+      Form.ChooseTransition();
+      if (Case.Order == 1)
+        EXPECT_TRUE(Form.PicShow->Style == 3 || Form.PicShow->Style == 9) << Form.PicShow->Style;
+      else
+        EXPECT_EQ(Form.PicShow->Style, Case.Expected[Pick]) << "order " << int(Case.Order) << " pick " << Pick;
+    }
+  }
+}
+
+TEST_F(TFormMainTest, APictureIsPreparedShownAndTimedFromTheEndOfItsTransition) {
+  Show.ImageInterval = 15;
+  Add(StoreItem(JpegOf(Qt::red, 64, 48), "red"));
+  TFormMain Form;
+  Form.show();
+  Form.TimerPlayer.stop();
+  Form.TimerPlayerTimer();
+  EXPECT_FALSE(Form.PicShow->isHidden());
+  ASSERT_TRUE(WaitFor([&] { return Form.PicShow->Busy(); }));
+  EXPECT_FALSE(Form.TimerPlayer.isActive()) << "the timer waits for the transition";
+  EXPECT_GT(Form.TimerPlayer.interval(), 14000);
+  EXPECT_LE(Form.TimerPlayer.interval(), 15000);
+  ASSERT_TRUE(WaitFor([&] { return Form.TimerPlayer.isActive(); }));
+  // Centred 64 x 48 on 320 x 240 over the default black background.
+  const TPixelFrame& Shown = Form.PicShow->Shown();
+  EXPECT_EQ(Shown.At(160, 120) & 0xFFF00000u, 0xFFF00000u);
+  EXPECT_EQ(Shown.At(10, 10), 0xFF000000u);
+}
+
+TEST_F(TFormMainTest, AFirstPictureThatFailsStillWakesTheScheduler) {
+  Add(StoreItem(QByteArray("not a picture at all"), "broken"));
+  TFormMain Form;
+  Form.show();
+  Form.TimerPlayer.stop();
+  Form.TimerPlayerTimer();
+  ASSERT_TRUE(WaitFor([&] { return Form.TimerPlayer.isActive(); }));
+  EXPECT_EQ(Form.TimerPlayer.interval(), 100);
+  EXPECT_FALSE(Form.PicShow->Busy());
+}
+
+TEST_F(TFormMainTest, AMissingPictureFileShowsBlackForTheInterval) {
+  Show.ImageInterval = 2;
+  Show.BackgroundMode = 0;
+  Show.BackgroundColor = 0x0000FF;  // red
+  TItemRecord Item;
+  Item.Kind = mkPicture;
+  Item.StoreOffset = StoreOffsetFile;
+  Item.Path = Folder.filePath("gone.jpg").toStdString();
+  Add(Item);
+  TFormMain Form;
+  Form.show();
+  Form.TimerPlayer.stop();
+  Form.TimerPlayerTimer();
+  ASSERT_TRUE(WaitFor([&] { return Form.TimerPlayer.isActive(); }));
+  EXPECT_GT(Form.TimerPlayer.interval(), 1000);
+  EXPECT_EQ(Form.PicShow->Shown().At(160, 120), 0xFF000000u);
+  EXPECT_EQ(Form.PicShow->Shown().At(0, 0), 0xFF000000u);
+}
+
+TEST_F(TFormMainTest, FlashOwnsTheMouseOnlyForAFlashItemWhenAllowed) {
+  Add(OtherItem("flash", mkFlash));
+  Add(OtherItem("video", mkVideo));
+  TFormMain Form;
+  EXPECT_FALSE(Form.FlashOwnsMouse()) << "before the first item";
+  Form.TimerPlayerTimer();
+  EXPECT_FALSE(Form.FlashOwnsMouse()) << "FlashAllowMouse is off";
+  Show.FlashAllowMouse = 1;
+  EXPECT_TRUE(Form.FlashOwnsMouse());
+  Form.TimerPlayerTimer();
+  EXPECT_FALSE(Form.FlashOwnsMouse()) << "a video item is not protected";
+}
+
+}  // namespace
