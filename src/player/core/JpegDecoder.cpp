@@ -1,8 +1,13 @@
 #include "JpegDecoder.h"
 
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -175,6 +180,84 @@ class TResampleSink final : public TRowSink {
   std::function<void()> TargetReady;
 };
 
+// Decoding and resampling overlap on two threads: the decoder fills batches of rows in a
+// small ring while a second thread resamples the finished ones into the target (after
+// TargetReady, so the target's own preparation overlaps the start of the decoding too).
+// Worth a thread only for big pictures; the ring holds a few hundred KB at most.
+class TPipelinedSink final : public TRowSink {
+ public:
+  static constexpr int32_t BatchRows = 16, Batches = 4;
+
+  TPipelinedSink(int32_t SourceWidth, int32_t SourceHeight, TPixelFrame& Target, int32_t Left, int32_t Top,
+                 int32_t Width, int32_t Height, const std::function<void()>& TargetReady_)
+      : RowWidth(SourceWidth),
+        RowCount(SourceHeight),
+        Ring(static_cast<size_t>(SourceWidth) * BatchRows * Batches),
+        Resampler(SourceWidth, SourceHeight, Target, Left, Top, Width, Height),
+        TargetReady(TargetReady_),
+        Worker([this] { Consume(); }) {}
+  ~TPipelinedSink() { Finish(); }
+  TPipelinedSink(const TPipelinedSink&) = delete;
+  TPipelinedSink& operator=(const TPipelinedSink&) = delete;
+
+  uint32_t* RowBuffer(int32_t Y) override {
+    if (Y % BatchRows == 0) {
+      std::unique_lock Lock(Mutex);
+      Changed.wait(Lock, [&] { return Y / BatchRows - ConsumedBatches < Batches; });
+    }
+    return RowPointer(Y);
+  }
+  void RowDone(int32_t Y) override {
+    if ((Y + 1) % BatchRows != 0 && Y + 1 != RowCount) return;
+    const std::lock_guard Lock(Mutex);
+    ProducedRows = Y + 1;
+    Changed.notify_all();
+  }
+  // Ends the resampling thread once it has used every row produced so far.
+  void Finish() {
+    {
+      const std::lock_guard Lock(Mutex);
+      Done = true;
+      Changed.notify_all();
+    }
+    if (Worker.joinable()) Worker.join();
+  }
+
+ private:
+  uint32_t* RowPointer(int32_t Y) {
+    return Ring.data() + static_cast<size_t>(Y % (BatchRows * Batches)) * static_cast<size_t>(RowWidth);
+  }
+
+  void Consume() {
+    if (TargetReady) TargetReady();
+    for (int32_t Y = 0;;) {
+      int32_t Available = 0;
+      {
+        std::unique_lock Lock(Mutex);
+        Changed.wait(Lock, [&] { return ProducedRows > Y || Done; });
+        Available = ProducedRows;
+      }
+      if (Available <= Y) return;
+      for (; Y < Available; ++Y) Resampler.PushRow(Y, RowPointer(Y));
+      const std::lock_guard Lock(Mutex);
+      ConsumedBatches = Y / BatchRows;
+      Changed.notify_all();
+    }
+  }
+
+  const int32_t RowWidth, RowCount;
+  std::vector<uint32_t> Ring;
+  TBilinearResampler Resampler;
+  std::function<void()> TargetReady;
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  int32_t ProducedRows = 0, ConsumedBatches = 0;
+  bool Done = false;
+  std::thread Worker;  // last: starts once everything it uses exists
+};
+
+constexpr int64_t PipelinedPixels = 1 << 20;
+
 bool WithinCap(int64_t Width, int64_t Height) { return Width > 0 && Height > 0 && Width * Height <= MaxJpegPixels; }
 
 // Reads the header, picks the scale for Want (upright coordinates) and sets the output format.
@@ -252,6 +335,20 @@ bool DrawJpeg(std::span<const uint8_t> Data, int32_t Width, int32_t Height, TPix
     if (TargetReady) TargetReady();
     DrawResampled(Upright, Target, Left, Top, Width, Height);
     return true;
+  }
+  std::unique_ptr<TPipelinedSink> Pipelined;
+  if (int64_t{DecodedWidth} * DecodedHeight >= PipelinedPixels) {
+    try {
+      Pipelined = std::make_unique<TPipelinedSink>(DecodedWidth, DecodedHeight, Target, Left, Top, Width, Height,
+                                                   TargetReady);
+    } catch (const std::system_error&) {
+      // No second thread to be had: decode and resample on this one.
+    }
+  }
+  if (Pipelined) {
+    const bool Decoded = DecodeRows(Decompressor, *Pipelined);
+    Pipelined->Finish();
+    return Decoded;
   }
   TResampleSink Sink(DecodedWidth, DecodedHeight, Target, Left, Top, Width, Height, TargetReady);
   return DecodeRows(Decompressor, Sink);
