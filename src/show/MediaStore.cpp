@@ -83,7 +83,7 @@ void TScreenSaverFile::ExtractToFile(const std::string& Store, const std::string
   if (CopyRange(Source.Get(), Copy.Get(), Offset, static_cast<size_t>(Length))) Output = Dest;
 }
 
-bool TScreenSaverFile::ExtractToStream(const std::string& Store, std::vector<uint8_t>& Stream, int32_t Offset,
+bool TScreenSaverFile::ExtractToStream(const std::string& Store, TMemoryStream& Stream, int32_t Offset,
                                        int32_t Length) const {
   const TFileHandle Source(OpenStore(Store));
   Stream.clear();

@@ -32,10 +32,10 @@ std::string SearchPath(std::string_view Name) {
   std::string_view Dirs = Env ? Env : "";
   while (!Dirs.empty()) {
     const size_t Colon = Dirs.find(':');
-    std::string Dir(Dirs.substr(0, Colon));
+    const std::string_view Dir = Dirs.substr(0, Colon);
     Dirs = Colon == std::string_view::npos ? std::string_view() : Dirs.substr(Colon + 1);
-    if (Dir.empty()) Dir = ".";
-    const std::string Candidate = Dir + "/" + std::string(Name);
+    std::string Candidate(Dir.empty() ? std::string_view(".") : Dir);
+    Candidate.append("/").append(Name);
     if (::access(Candidate.c_str(), X_OK) == 0) return Candidate;
   }
   return {};

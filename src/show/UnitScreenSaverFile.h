@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryStream.h"
 #include "UnitGlobe.h"
 
 // One playlist item. Strings hold the exact bytes stored in the show file.
@@ -96,7 +97,7 @@ class TScreenSaverFile {
                      std::string& Output) const;
   // Replaces Stream with Length bytes at Offset of the media store; false when the range
   // cannot be read. A store that cannot be opened throws std::system_error.
-  bool ExtractToStream(const std::string& Store, std::vector<uint8_t>& Stream, int32_t Offset,
+  bool ExtractToStream(const std::string& Store, TMemoryStream& Stream, int32_t Offset,
                        int32_t Length) const;
 
   void SetDisableMouse(uint8_t Value);

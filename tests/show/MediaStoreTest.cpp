@@ -41,10 +41,10 @@ std::vector<TRangeCase> RangeCases(int32_t Size) {
 TEST_F(MediaStore, ExtractToStreamCopiesExactlyTheRange) {
   for (const TRangeCase& C : RangeCases(Size())) {
     SCOPED_TRACE(std::to_string(C.Offset) + "+" + std::to_string(C.Length));
-    std::vector<uint8_t> Stream = {9, 9, 9};
+    TMemoryStream Stream = {9, 9, 9};
     EXPECT_EQ(Show.ExtractToStream(Store, Stream, C.Offset, C.Length), C.Ok);
     if (C.Ok) {
-      EXPECT_EQ(Stream, Range(C.Offset, C.Length));
+      EXPECT_EQ(std::vector<uint8_t>(Stream.begin(), Stream.end()), Range(C.Offset, C.Length));
     }
   }
 }
@@ -92,7 +92,7 @@ TEST_F(MediaStore, MissingStoreThrows) {
   std::string Output = "stale";
   EXPECT_THROW(Show.ExtractToFile(Missing, Dest, 0, 1, Output), std::system_error);
   EXPECT_FALSE(std::filesystem::exists(Dest));
-  std::vector<uint8_t> Stream;
+  TMemoryStream Stream;
   EXPECT_THROW(Show.ExtractToStream(Missing, Stream, 0, 1), std::system_error);
 }
 

@@ -2,13 +2,16 @@
 // 0xFFRRGGBB per pixel, rows packed, no padding). Pure data, usable without a GUI.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "LargeBufferAllocator.h"
 
 struct TPixelFrame {
   int32_t Width = 0;
   int32_t Height = 0;
-  std::vector<uint32_t> Pixels;
+  std::vector<uint32_t, TLargeBufferAllocator<uint32_t>> Pixels;
 
   TPixelFrame() = default;
   TPixelFrame(int32_t W, int32_t H, uint32_t Fill = 0xFF000000u)

@@ -95,7 +95,7 @@ bool IsJpegPicture(const std::string& Path, std::span<const uint8_t> Data) {
          (Data.size() >= 2 && Data[0] == 0xFF && Data[1] == 0xD8);
 }
 
-bool ReadPictureBytes(const std::string& Path, std::vector<uint8_t>& Bytes) {
+bool ReadPictureBytes(const std::string& Path, TMemoryStream& Bytes) {
   Bytes.clear();
   const int Handle = ::open(NativePath(Path).c_str(), O_RDONLY | O_CLOEXEC);
   if (Handle < 0) return false;
@@ -116,7 +116,7 @@ bool ReadPictureBytes(const std::string& Path, std::vector<uint8_t>& Bytes) {
 }
 
 bool LoadPictureFile(const std::string& Path, TPixelFrame& Out, int32_t WantWidth, int32_t WantHeight) {
-  std::vector<uint8_t> Bytes;
+  TMemoryStream Bytes;
   if (!ReadPictureBytes(Path, Bytes)) return false;
   if (IsJpegPicture(Path, Bytes)) return DecodeJpeg(Bytes, WantWidth, WantHeight, Out);
   const std::string Native = NativePath(Path);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryStream.h"
 #include "PixelFrame.h"
 
 // A decoder may allocate at most this many pixels for one picture.
@@ -18,7 +19,7 @@ constexpr int64_t MaxPicturePixels = 100'000'000;
 bool IsJpegPicture(const std::string& Path, std::span<const uint8_t> Data);
 
 // The whole file at Path (a show's "\" separators allowed). False when it cannot be read.
-bool ReadPictureBytes(const std::string& Path, std::vector<uint8_t>& Bytes);
+bool ReadPictureBytes(const std::string& Path, TMemoryStream& Bytes);
 
 // Decodes the picture file at Path into Out at its own size, upright. A JPEG is decoded at
 // the strongest DCT reduction that still leaves WantWidth x WantHeight (0 x 0: full size);

@@ -146,7 +146,7 @@ void ComposeSource(const TPictureJob& Job, const TPixelFrame& Source, TSize Sour
 bool ComposePictureFrame(const TPictureJob& Job, TPixelFrame& Frame) {
   const TItemRecord& Item = Job.Item;
   TFramePreparer Preparer(Job, Frame);
-  std::vector<uint8_t> Bytes;
+  TMemoryStream Bytes;
   if (Item.StoreOffset != StoreOffsetFile) {
     try {
       const TMulitFile Store;
