@@ -43,6 +43,16 @@ std::string SearchPath(std::string_view Name) {
 
 }  // namespace
 
+bool EndsWithNoCase(std::string_view Text, std::string_view Suffix) {
+  if (Text.size() < Suffix.size()) return false;
+  for (size_t I = 0; I < Suffix.size(); ++I) {
+    char C = Text[Text.size() - Suffix.size() + I];
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    if (C != Suffix[I]) return false;
+  }
+  return true;
+}
+
 std::string ExtractExtension(std::string_view FileName) {
   const size_t Dot = FileName.rfind('.');
   if (Dot == std::string_view::npos) return {};

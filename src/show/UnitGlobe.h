@@ -34,6 +34,9 @@ struct TRect {
 // lists, so ".tif" is a picture (found in "*.tiff") and ".wm" too (in "*.wmf").
 uint8_t MediaKindOf(std::string_view FileName);
 
+// True when Text ends with Suffix, letters A to Z compared without case (Suffix in lower case).
+bool EndsWithNoCase(std::string_view Text, std::string_view Suffix);
+
 // The extension of a file name: from the last "." after the last "\", "/" or ":".
 std::string ExtractExtension(std::string_view FileName);
 

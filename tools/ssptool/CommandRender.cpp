@@ -69,16 +69,6 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options) {
   return !Options.Show.empty() && !Options.Out.empty() && (Options.Background != Options.Item.has_value());
 }
 
-bool EndsWithNoCase(std::string_view Text, std::string_view Suffix) {
-  if (Text.size() < Suffix.size()) return false;
-  for (size_t i = 0; i < Suffix.size(); ++i) {
-    char c = Text[Text.size() - Suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != Suffix[i]) return false;
-  }
-  return true;
-}
-
 std::string StorePathOf(const std::string& ShowPath) {
   if (EndsWithNoCase(ShowPath, ".ssp")) return ShowPath.substr(0, ShowPath.size() - 4) + ".mda";
   return ShowPath + ".mda";

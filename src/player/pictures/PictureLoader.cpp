@@ -16,16 +16,6 @@
 
 namespace {
 
-bool EndsWithNoCase(const std::string& Text, std::string_view Suffix) {
-  if (Text.size() < Suffix.size()) return false;
-  for (size_t i = 0; i < Suffix.size(); ++i) {
-    char c = Text[Text.size() - Suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != Suffix[i]) return false;
-  }
-  return true;
-}
-
 void CopyImage(const QImage& Image, TPixelFrame& Out) {
   Out = TPixelFrame(Image.width(), Image.height());
   for (int32_t y = 0; y < Out.Height; ++y) {
