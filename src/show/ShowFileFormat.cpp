@@ -1,5 +1,6 @@
 #include "ShowFileFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -231,8 +232,10 @@ std::vector<uint8_t> WriteShowBytes(TScreenSaverFile& S) {
   Out.Byte(S.BackgroundPictureMode);
   Out.Int(S.Reserved2);
   Out.Byte(S.TransitionOrder);
-  Out.Int(S.TransitionCount);
-  for (int32_t I = 0; I < S.TransitionCount; ++I) Out.Int(S.TransitionStyles[static_cast<size_t>(I)]);
+  // The list holds 256 entries; a larger count set in code is written as the list holds.
+  const int32_t Transitions = std::min(S.TransitionCount, MaxTransitionStyles);
+  Out.Int(Transitions);
+  for (int32_t I = 0; I < Transitions; ++I) Out.Int(S.TransitionStyles[static_cast<size_t>(I)]);
   Out.String(S.Note);
   Out.String(S.LogoFile);
   Out.String(S.Reserved3);
