@@ -18,6 +18,8 @@ done
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY=$display
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 picture() {  # file source-filter
   ffmpeg -loglevel error -y -f lavfi -i "$2" -frames:v 1 -q:v 3 "$1"
