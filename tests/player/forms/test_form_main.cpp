@@ -1,4 +1,7 @@
+#include <QDir>
 #include <QFile>
+
+#include "LocalHTTPServer.h"
 
 #include "FormsFixture.h"
 #include "UnitMain.h"
@@ -157,6 +160,62 @@ TEST_F(TFormMainTest, FlashOwnsTheMouseOnlyForAFlashItemWhenAllowed) {
   EXPECT_TRUE(Form.FlashOwnsMouse());
   Form.TimerPlayerTimer();
   EXPECT_FALSE(Form.FlashOwnsMouse()) << "a video item is not protected";
+}
+
+}  // namespace
+
+namespace {
+
+class TWebPictureTest : public TFormMainTest {
+ protected:
+  void SetUp() override {
+    TFormMainTest::SetUp();
+    for (const char* Variable : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) qunsetenv(Variable);
+    QDir().mkpath(QString::fromStdString(TempFolder));
+    Show.BackgroundMode = 0;
+    Show.BackgroundColor = 0x00FF00;  // green shows where the frame is not black
+  }
+
+  TItemRecord WebItem(const QString& Path) {
+    TItemRecord Item;
+    Item.Kind = mkPicture;
+    Item.StoreOffset = StoreOffsetWeb;
+    Item.Path = Server.Address(Path).toStdString();
+    return Item;
+  }
+
+  // Runs the first item until its transition has started.
+  void Play(TFormMain& Form) {
+    Form.show();
+    Form.TimerPlayer.stop();
+    Form.TimerPlayerTimer();
+    ASSERT_TRUE(WaitFor([&] { return Form.PicShow->Busy() || Form.TimerPlayer.isActive(); }, 10000));
+  }
+
+  TLocalHTTPServer Server;
+};
+
+TEST_F(TWebPictureTest, ADownloadedPictureIsShownAndItsFileDeleted) {
+  Show.ImageEnlargeFit = 1;
+  Server.Serve("/pic", TLocalHTTPServer::Answer("200 OK", "image/jpeg", JpegOf(Qt::blue, 32, 24)));
+  Add(WebItem("/pic"));
+  TFormMain Form;
+  Play(Form);
+  const uint32_t Centre = Form.PicShow->Picture->At(160, 120);
+  EXPECT_GT(Centre & 0xFFu, 0xF0u) << "the blue picture fills the screen";
+  EXPECT_LT((Centre >> 16) & 0xFFu, 0x10u);
+  ASSERT_TRUE(WaitFor([&] { return QDir(Folder.path()).entryList({"Temp*.*"}, QDir::Files).isEmpty(); }));
+}
+
+TEST_F(TWebPictureTest, AFailedDownloadShowsABlackFrameForTheInterval) {
+  Show.ImageInterval = 3;
+  Server.Serve("/page", TLocalHTTPServer::Answer("200 OK", "text/html", "<html></html>"));
+  Add(WebItem("/page"));
+  TFormMain Form;
+  Play(Form);
+  EXPECT_EQ(Form.PicShow->Picture->At(0, 0), 0xFF000000u);
+  EXPECT_EQ(Form.PicShow->Picture->At(160, 120), 0xFF000000u);
+  EXPECT_GT(Form.TimerPlayer.interval(), 2000);
 }
 
 }  // namespace
