@@ -219,3 +219,53 @@ TEST_F(TWebPictureTest, AFailedDownloadShowsABlackFrameForTheInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TFormMainTest, TheCaptionIsPlacedByItsLocation) {
+  struct TCase {
+    uint8_t Location;
+    bool Visible;
+    Qt::Alignment Align;
+    bool Bottom;
+    bool Docked;
+  };
+  const TCase Cases[] = {
+      {0, false, Qt::AlignLeft, false, true},     {1, true, Qt::AlignLeft, false, true},
+      {2, true, Qt::AlignHCenter, false, true},   {3, true, Qt::AlignRight, false, true},
+      {4, true, Qt::AlignLeft, true, true},       {5, true, Qt::AlignHCenter, true, true},
+      {6, true, Qt::AlignRight, true, true},      {9, true, Qt::AlignLeft, false, false},
+  };
+  Add(OtherItem("one line"));
+  Add(OtherItem("first\r\nsecond\r\nthird"));
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(int(Case.Location));
+    Show.CaptionLocation = Case.Location;
+    TFormMain Form;
+    Form.show();
+    Form.TimerPlayer.stop();
+    Form.TimerPlayerTimer();
+    const QLabel* Label = Form.LabelCaption;
+    EXPECT_EQ(Label->text(), "one line");
+    EXPECT_EQ(Label->isVisible(), Case.Visible);
+    EXPECT_TRUE(Label->alignment() & Case.Align);
+    const QRect One = Label->geometry();
+    Form.TimerPlayerTimer();
+    const QRect Three = Label->geometry();
+    EXPECT_EQ(Label->text(), "first\nsecond\nthird");
+    if (!Case.Visible) continue;
+    EXPECT_GE(Three.height(), 3 * One.height() - 2) << "a docked or free label grows with its lines";
+    if (!Case.Docked) {
+      EXPECT_EQ(Three.topLeft(), QPoint(232, 8));
+      continue;
+    }
+    EXPECT_EQ(Three.left(), 0);
+    EXPECT_EQ(Three.width(), 320);
+    if (Case.Bottom)
+      EXPECT_EQ(Three.bottom(), 239);
+    else
+      EXPECT_EQ(Three.top(), 0);
+  }
+}
+
+}  // namespace
