@@ -109,8 +109,6 @@ int32_t ReadOrientation(const jpeg_decompress_struct& Info) {
       continue;
     ExifData* Exif = exif_data_new();
     if (Exif == nullptr) return 1;
-    // Without this option libexif would "repair" the block by adding entries it misses.
-    exif_data_unset_option(Exif, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(Exif, Marker->data, Marker->data_length);
     int32_t Orientation = 1;
     if (ExifEntry* Entry = exif_content_get_entry(Exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
