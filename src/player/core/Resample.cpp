@@ -5,9 +5,7 @@
 
 TBilinearResampler::TBilinearResampler(int32_t SourceWidth_, int32_t SourceHeight_, TPixelFrame& Target_,
                                        int32_t Left_, int32_t Top_, int32_t DestWidth, int32_t DestHeight)
-    : SourceWidth(SourceWidth_),
-      SourceHeight(SourceHeight_),
-      Target(Target_),
+    : Target(Target_),
       Left(Left_),
       Top(Top_),
       FromX(static_cast<int32_t>(std::clamp<int64_t>(-int64_t{Left_}, 0, std::max(DestWidth, 0)))),

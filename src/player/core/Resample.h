@@ -37,7 +37,6 @@ class TBilinearResampler {
   static std::vector<TTap> MakeTaps(int32_t SourceSize, int32_t DestSize);
   void EmitRow(int32_t DestY);
 
-  int32_t SourceWidth, SourceHeight;
   TPixelFrame& Target;
   int32_t Left, Top;
   // The visible part, in destination coordinates: columns FromX .. ToX - 1, rows .. ToY - 1.
