@@ -210,6 +210,10 @@ def scenario_move_tolerance(tools, folder):
 def scenario_key_closes(tools, folder):
     show = Show(tools, folder, {"BackgroundMode": 0, "BackgroundColor": colour_value(RED)})
     start_and_wait(show, colour=RED)
+    for system_key in ("alt+x", "Alt_L"):
+        run("xdotool", "key", system_key)
+    settle()
+    check(show.running(), "a system key (held with Alt) closed the player")
     run("xdotool", "key", "space")
     check(show.wait_exit() == 0, "a key did not close the player")
 

@@ -151,7 +151,8 @@ bool TFormMain::ApplicationMessage(QEvent* Event) {
   switch (Event->type()) {
     case QEvent::KeyPress: {
       const auto* Key = static_cast<QKeyEvent*>(Event);
-      if (Key->modifiers() & Qt::AltModifier) return false;  // system keys never close
+      // System keys (held with Alt, or Alt itself) never close.
+      if ((Key->modifiers() & Qt::AltModifier) || Key->key() == Qt::Key_Alt) return false;
       return CurrentShow->DisableKeyPress == 0 || Key->key() == Qt::Key_Escape;
     }
     case QEvent::MouseButtonPress: {
