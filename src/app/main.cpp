@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -35,6 +36,11 @@ struct TShowOwner {
 // The application object exists only once a form is about to be made, so that a missing
 // show, rmNone and the modes without a form run without a display.
 int RunPlayer(int& ArgCount, char** Arguments) {
+  // Without a display Qt would abort with a core dump; say what is missing instead.
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+    std::fputs("screensaver: no X display to play the show on (DISPLAY is not set)\n", stderr);
+    return 1;
+  }
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
   // decimal comma; QApplication has just set the locale from the environment.

@@ -122,6 +122,15 @@ TEST_P(StartupTest, ModesWithoutAFormRunWithoutADisplay) {
   EXPECT_TRUE(fs::is_directory(Folder + "/Temp"));
 }
 
+TEST_P(StartupTest, TheShowWithoutADisplayIsAClearError) {
+  WriteShow(true);
+  for (const char* Mode : {"/s", "/z"}) {
+    const TRun Result = Run({Mode});
+    EXPECT_EQ(Result.Status, 1) << Mode;
+    EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Mode << ": " << Result.Errors;
+  }
+}
+
 TEST_P(StartupTest, WrongSignatureStillRunsTheMode) {
   WriteShow(false);
   const TRun Result = Run({"/c"});
