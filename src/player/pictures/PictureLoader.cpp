@@ -39,23 +39,23 @@ bool LoadWithQt(const std::string& Path, TPixelFrame& Out) {
   return true;
 }
 
-// GraphicsMagick keeps process-wide state: initialised once, with its limits set so a
+// ImageMagick keeps process-wide state: initialised once, with its limits set so a
 // damaged or hostile file cannot make it allocate without bound.
-void InitializeGraphicsMagick() {
+void InitializeImageMagick() {
   static std::once_flag Once;
   std::call_once(Once, [] {
     Magick::InitializeMagick(nullptr);
-    MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, MaxPicturePixels);
-    MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, 65535);
-    MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, 65535);
-    MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, 2LL << 30);
-    MagickLib::SetMagickResourceLimit(MagickLib::MapResource, 2LL << 30);
-    MagickLib::SetMagickResourceLimit(MagickLib::DiskResource, 0);
+    Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(MaxPicturePixels));
+    Magick::ResourceLimits::width(65535);
+    Magick::ResourceLimits::height(65535);
+    Magick::ResourceLimits::memory(2ULL << 30);
+    Magick::ResourceLimits::map(2ULL << 30);
+    Magick::ResourceLimits::disk(0);
   });
 }
 
-bool LoadWithGraphicsMagick(const std::string& Path, TPixelFrame& Out) {
-  InitializeGraphicsMagick();
+bool LoadWithImageMagick(const std::string& Path, TPixelFrame& Out) {
+  InitializeImageMagick();
   try {
     Magick::Image Image;
     Image.quiet(true);
@@ -110,5 +110,5 @@ bool LoadPictureFile(const std::string& Path, TPixelFrame& Out, int32_t WantWidt
   if (!ReadPictureBytes(Path, Bytes)) return false;
   if (IsJpegPicture(Path, Bytes)) return DecodeJpeg(Bytes, WantWidth, WantHeight, Out);
   const std::string Native = NativePath(Path);
-  return LoadWithQt(Native, Out) || LoadWithGraphicsMagick(Native, Out);
+  return LoadWithQt(Native, Out) || LoadWithImageMagick(Native, Out);
 }

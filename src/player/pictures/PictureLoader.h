@@ -1,6 +1,6 @@
 // Loads a picture file of any format the player shows into a 0xFFRRGGBB frame. JPEG goes
 // through libjpeg-turbo (with DCT scaling); everything else through Qt's image readers and,
-// for the formats Qt has no reader for (PSD, PCX, WMF, ...), through GraphicsMagick.
+// for the formats Qt has no reader for (PSD, PCX, WMF, ...), through ImageMagick.
 #pragma once
 
 #include <cstddef>

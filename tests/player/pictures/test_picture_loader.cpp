@@ -52,10 +52,10 @@ TEST_F(PictureLoader, ReadsTheFormatsQtKnows) {
   }
 }
 
-// Formats Qt cannot write here: GIF, TGA and PCX made with GraphicsMagick.
-TEST_F(PictureLoader, ReadsFormatsWrittenByGraphicsMagick) {
+// Formats Qt cannot read or write here: GIF, TGA, PCX and PSD made with ImageMagick.
+TEST_F(PictureLoader, ReadsFormatsWrittenByImageMagick) {
   Magick::InitializeMagick(nullptr);
-  for (const char* Name : {"a.gif", "a.tga", "a.pcx"}) {
+  for (const char* Name : {"a.gif", "a.tga", "a.pcx", "a.psd"}) {
     const std::string Path = PathOf(Name);
     Magick::Image Picture(Magick::Geometry(40, 30), Magick::Color("red"));
     Picture.fillColor(Magick::Color("yellow"));
