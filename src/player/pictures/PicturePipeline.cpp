@@ -170,5 +170,7 @@ bool ComposePictureFrame(const TPictureJob& Job, TPixelFrame& Frame) {
 
 int32_t PictureDelay(int32_t ImageIntervalSeconds, uint32_t ElapsedMs) {
   const int64_t Interval = int64_t{ImageIntervalSeconds} * 1000;
-  return int64_t{ElapsedMs} < Interval ? static_cast<int32_t>(Interval - ElapsedMs) : 100;
+  // A show's interval can ask for more milliseconds than a timer holds: it waits the longest it can.
+  return int64_t{ElapsedMs} < Interval ? static_cast<int32_t>(std::min<int64_t>(Interval - ElapsedMs, INT32_MAX))
+                                       : 100;
 }

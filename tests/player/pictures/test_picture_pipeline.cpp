@@ -231,7 +231,8 @@ TEST(PictureDelay, IntervalLessPreparationWithAFloor) {
     int32_t Delay;
   };
   for (const TCase Case : {TCase{15, 400, 14600}, TCase{15, 16000, 100}, TCase{15, 15000, 100},
-                           TCase{15, 14999, 1}, TCase{0, 0, 100}, TCase{1, 0, 1000}, TCase{5, 4950, 50}})
+                           TCase{15, 14999, 1}, TCase{0, 0, 100}, TCase{1, 0, 1000}, TCase{5, 4950, 50},
+                           TCase{-3, 0, 100}, TCase{INT32_MAX, 0, INT32_MAX}, TCase{3'000'000, 10, INT32_MAX}})
     EXPECT_EQ(PictureDelay(Case.Interval, Case.Elapsed), Case.Delay) << Case.Interval << " " << Case.Elapsed;
 }
 
