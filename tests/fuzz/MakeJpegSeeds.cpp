@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "JpegFixture.h"
+
 namespace {
 
 struct TSeed {
@@ -15,12 +17,6 @@ struct TSeed {
   bool Progressive;
   int Orientation;  // 0: no EXIF block
 };
-
-std::vector<unsigned char> ExifBlock(int Orientation) {
-  // "Exif\0\0", little-endian TIFF header, IFD0 with one SHORT entry: Orientation.
-  return {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
-          static_cast<unsigned char>(Orientation), 0, 0, 0, 0, 0, 0, 0};
-}
 
 void Write(const std::filesystem::path& Path, const TSeed& Seed) {
   FILE* File = std::fopen(Path.c_str(), "wb");
@@ -39,7 +35,7 @@ void Write(const std::filesystem::path& Path, const TSeed& Seed) {
   if (Seed.Progressive) jpeg_simple_progression(&Info);
   jpeg_start_compress(&Info, TRUE);
   if (Seed.Orientation != 0) {
-    const std::vector<unsigned char> Exif = ExifBlock(Seed.Orientation);
+    const std::vector<uint8_t> Exif = ExifOrientationBlock(static_cast<uint16_t>(Seed.Orientation));
     jpeg_write_marker(&Info, JPEG_APP0 + 1, Exif.data(), static_cast<unsigned>(Exif.size()));
   }
   std::vector<unsigned char> Row(static_cast<size_t>(Seed.Width * Seed.Components));
