@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "Globals.h"
 #include "InstanceMarker.h"
+#include "RunOptions.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
 #include "UnitScreenSaverFile.h"
@@ -76,7 +77,9 @@ int main(int ArgCount, char** Arguments) {
   RunMode = Choice.Mode;
 
   TShowOwner Show;
-  if (!LoadShow(*CurrentShow, RunMode == rmConfigure)) {
+  // A show the user may read but not write still opens its options; OK then says why
+  // it cannot save instead of the dialog never appearing.
+  if (!LoadShow(*CurrentShow, RunMode == rmConfigure) && !(RunMode == rmConfigure && LoadShow(*CurrentShow, false))) {
     std::fprintf(stderr, "screensaver: cannot open show file %s\n", CurrentShow->FileName.c_str());
     return 1;
   }
@@ -88,6 +91,9 @@ int main(int ArgCount, char** Arguments) {
     case rmShow:
     case rmAltShow:
       return RunPlayer(ArgCount, Arguments);
+    case rmConfigure:
+    case rmViewSettings:
+      return RunOptions(ArgCount, Arguments);
     case rmPreview:
       return RunPreview(ArgCount, Arguments);
     default:
