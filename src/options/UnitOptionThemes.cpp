@@ -63,6 +63,8 @@ constexpr TSkinTheme Themes[] = {
     {"Advanced",
      "QWidget#FormOption { background: #2b2f3a; color: #e6e6e6; }"
      "QWidget#FormOption QLabel, QWidget#FormOption QCheckBox, QWidget#FormOption QRadioButton { color: #e6e6e6; }"
+     "QWidget#SelectorGeneral, QWidget#SelectorImage, QWidget#SelectorVideo, QWidget#SelectorFlash,"
+     " QWidget#SelectorMusic { color: #e6e6e6; }"
      "QPushButton { background: #3d4455; color: #e6e6e6; border: 1px solid #5b8cff; border-radius: 4px; padding: 2px; }"
      "QPushButton:hover { background: #4a5368; }"
      "QTabWidget::pane { border: 1px solid #5b8cff; background: #323746; }"
