@@ -11,15 +11,12 @@
 
 #include "CommandLine.h"
 #include "Globals.h"
-#include "InstanceMarker.h"
+#include "PreviewMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
 #include "UnitScreenSaverFile.h"
 
 namespace {
-
-// Marks a running preview; a second preview started while one lives ends at once.
-constexpr std::string_view PreviewMarkerName = "This is our screensaver";
 
 // Closes and frees the show object however the mode ends.
 struct TShowOwner {
@@ -49,18 +46,6 @@ int RunPlayer(int& ArgCount, char** Arguments) {
   Form->setAttribute(Qt::WA_DeleteOnClose);
   Form->show();
   return App.exec();
-}
-
-int RunPreview(int ArgCount, char** Arguments) {
-  if (!ClaimInstanceMarker(PreviewMarkerName)) return 0;
-  const std::optional<uint64_t> Parent = ArgCount > 2 ? ParseWindowId(Arguments[2]) : std::nullopt;
-  if (!Parent) {
-    std::fprintf(stderr, "screensaver: preview needs the parent window id (decimal or 0x hexadecimal), got %s\n",
-                 ArgCount > 2 ? Arguments[2] : "nothing");
-    return 1;
-  }
-  PreviewParentWindow = *Parent;
-  return 0;
 }
 
 }  // namespace
