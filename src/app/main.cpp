@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "Globals.h"
 #include "PreviewMode.h"
+#include "UninstallMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
 #include "UnitScreenSaverFile.h"
@@ -57,7 +58,7 @@ int main(int ArgCount, char** Arguments) {
       ChooseRunMode(ArgCount > 1 ? std::optional<std::string_view>(Arguments[1]) : std::nullopt);
   // Uninstalling is the one way in that never creates a show object: its procedure hooks
   // in here, before anything of the show is touched.
-  if (Choice.Uninstall) return 0;
+  if (Choice.Uninstall) return RunUninstall(ArgCount, Arguments);
   RunMode = Choice.Mode;
 
   TShowOwner Show;
