@@ -181,13 +181,15 @@ bool IsValidLinkPath(const std::string& LinkPath) {
   return true;
 }
 
-std::string HostedCommand(const std::string& LinkPath) {
-  // The host hands the command to the shell; a path of plain characters needs no quotes.
+std::string ShellWord(const std::string& LinkPath) {
   constexpr std::string_view Plain =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%=";
   const bool NeedsQuotes = LinkPath.find_first_not_of(Plain) != std::string::npos;
-  return (NeedsQuotes ? "'" + LinkPath + "'" : LinkPath) + " --root";
+  return NeedsQuotes ? "'" + LinkPath + "'" : LinkPath;
 }
+
+// The host hands the command to the shell.
+std::string HostedCommand(const std::string& LinkPath) { return ShellWord(LinkPath) + " --root"; }
 
 std::string AddProgramEntry(const std::string& Config, const std::string& Name, const std::string& LinkPath,
                             const std::string& DefaultList) {

@@ -28,6 +28,10 @@ bool IsValidShowName(const std::string& Name);
 // resource syntax or the shell would reinterpret).
 bool IsValidLinkPath(const std::string& LinkPath);
 
+// The path as one word of a shell command: as it is when it holds only plain characters,
+// in single quotes otherwise (a valid link path holds no quote of its own).
+std::string ShellWord(const std::string& LinkPath);
+
 // The command the host runs: the link, shell-quoted when needed, followed by " --root".
 std::string HostedCommand(const std::string& LinkPath);
 
