@@ -11,16 +11,14 @@
 
 #include "CommandLine.h"
 #include "Globals.h"
-#include "InstanceMarker.h"
+#include "PreviewMode.h"
 #include "RunOptions.h"
+#include "UninstallMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
 #include "UnitScreenSaverFile.h"
 
 namespace {
-
-// Marks a running preview; a second preview started while one lives ends at once.
-constexpr std::string_view PreviewMarkerName = "This is our screensaver";
 
 // Closes and frees the show object however the mode ends.
 struct TShowOwner {
@@ -52,18 +50,6 @@ int RunPlayer(int& ArgCount, char** Arguments) {
   return App.exec();
 }
 
-int RunPreview(int ArgCount, char** Arguments) {
-  if (!ClaimInstanceMarker(PreviewMarkerName)) return 0;
-  const std::optional<uint64_t> Parent = ArgCount > 2 ? ParseWindowId(Arguments[2]) : std::nullopt;
-  if (!Parent) {
-    std::fprintf(stderr, "screensaver: preview needs the parent window id (decimal or 0x hexadecimal), got %s\n",
-                 ArgCount > 2 ? Arguments[2] : "nothing");
-    return 1;
-  }
-  PreviewParentWindow = *Parent;
-  return 0;
-}
-
 }  // namespace
 
 int main(int ArgCount, char** Arguments) {
@@ -73,7 +59,7 @@ int main(int ArgCount, char** Arguments) {
       ChooseRunMode(ArgCount > 1 ? std::optional<std::string_view>(Arguments[1]) : std::nullopt);
   // Uninstalling is the one way in that never creates a show object: its procedure hooks
   // in here, before anything of the show is touched.
-  if (Choice.Uninstall) return 0;
+  if (Choice.Uninstall) return RunUninstall(ArgCount, Arguments);
   RunMode = Choice.Mode;
 
   TShowOwner Show;

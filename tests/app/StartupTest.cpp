@@ -105,10 +105,15 @@ TEST_P(StartupTest, MissingShowEndsEveryModeButUninstall) {
   }
 }
 
+// Without a display the question cannot be asked: one line, status 1, nothing removed.
 TEST_P(StartupTest, UninstallNeverTouchesTheShow) {
+  std::ofstream(Folder + "/Ocean.log") << Link << "\n";
   const TRun Result = Run({"/u"});
-  EXPECT_EQ(Result.Status, 0);
-  EXPECT_EQ(Result.Errors, "");
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Result.Errors;
+  EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Result.Errors;
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_TRUE(fs::exists(Folder + "/Ocean.log"));
   EXPECT_FALSE(fs::exists(Folder + "/Temp"));
 }
 
@@ -156,7 +161,12 @@ TEST_P(StartupTest, PreviewNeedsAWindowId) {
     EXPECT_EQ(Result.Status, 1) << Label;
     EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Label << ": " << Result.Errors;
   }
-  for (const char* Id : {"4512", "0x10", "0X1A"}) EXPECT_EQ(Run({"/p", Id}).Status, 0) << Id;
+  // Good ids get past the id check and stop at the missing display.
+  for (const char* Id : {"4512", "0x10", "0X1A"}) {
+    const TRun Result = Run({"/p", Id});
+    EXPECT_EQ(Result.Status, 1) << Id;
+    EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Id << ": " << Result.Errors;
+  }
 }
 
 TEST_P(StartupTest, SecondPreviewEndsAtOnceWhileOneRuns) {
