@@ -238,5 +238,45 @@ def scenario_options_no_display(tools, folder):
         check(len(lines) == 1 and "display" in lines[0], f"{mode} without a display said {lines}")
 
 
+def scenario_options_author_links(tools, folder):
+    """The web label and the logo open the http address, the e-mail label a mailto: address,
+    through the desktop's opener (a recorder here, first on PATH); unsafe texts open nothing."""
+    record = os.path.join(folder, "opened")
+    opener = os.path.join(folder, "bin", "xdg-open")
+    os.makedirs(os.path.dirname(opener))
+    with open(opener, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{record}'\n")
+    os.chmod(opener, 0o755)
+    os.environ["PATH"] = os.path.dirname(opener) + ":" + os.environ["PATH"]
+
+    def opened():
+        time.sleep(0.5)
+        if not os.path.exists(record):
+            return []
+        with open(record) as f:
+            lines = f.read().splitlines()
+        os.unlink(record)
+        return lines
+
+    for site, mail, expected in (("www.example.com/a;b", "jane@example.com",
+                                  ["http://www.example.com/a;b", "mailto:jane@example.com",
+                                   "http://www.example.com/a;b"]),
+                                 ("javascript:alert(1)", "jane@example.com?attach=/etc/passwd", [])):
+        show = make_show(tools, os.path.join(folder, str(len(expected))),
+                         {"AuthorWebSite": site, "AuthorEMail": mail})
+        window, geometry = open_dialog(show)
+        sheet_x, sheet_y = sheet_origin(geometry)
+        click(sheet_x + 80, sheet_y - 10)  # the About tab
+        clicked = []
+        click(sheet_x + 48 + 10, sheet_y + 72 + 6)  # LabelWebSite at 24, 64 of the group box at 24, 8
+        clicked += opened()
+        click(sheet_x + 48 + 10, sheet_y + 88 + 6)  # LabelEMail at 24, 80
+        clicked += opened()
+        click(geometry[0] + 200, geometry[1] + 32)  # the logo
+        clicked += opened()
+        check(clicked == expected, f"opened {clicked}, expected {expected}")
+        show.stop()
+
+
 if __name__ == "__main__":
     sys.exit(e2e_harness.main(globals()))
