@@ -119,7 +119,7 @@ TEST_P(StartupTest, UninstallNeverTouchesTheShow) {
 
 TEST_P(StartupTest, ModesWithoutAFormRunWithoutADisplay) {
   WriteShow(true);
-  for (const char* Mode : {"/x", "/c", "/v", "C"}) {
+  for (const char* Mode : {"/x"}) {
     const TRun Result = Run({Mode});
     EXPECT_EQ(Result.Status, 0) << Mode << ": " << Result.Errors;
     EXPECT_EQ(Result.Errors, "") << Mode;
@@ -129,26 +129,32 @@ TEST_P(StartupTest, ModesWithoutAFormRunWithoutADisplay) {
 
 TEST_P(StartupTest, TheShowWithoutADisplayIsAClearError) {
   WriteShow(true);
-  for (const char* Mode : {"/s", "/z"}) {
+  for (const char* Mode : {"/s", "/z", "/c", "/v", "C"}) {
     const TRun Result = Run({Mode});
     EXPECT_EQ(Result.Status, 1) << Mode;
     EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Mode << ": " << Result.Errors;
+    EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Mode << ": " << Result.Errors;
   }
 }
 
 TEST_P(StartupTest, WrongSignatureStillRunsTheMode) {
   WriteShow(false);
+  // The show counts as opened: start-up goes on to the dialog, which needs a display.
   const TRun Result = Run({"/c"});
-  EXPECT_EQ(Result.Status, 0) << Result.Errors;
+  EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Result.Errors;
   EXPECT_TRUE(fs::is_directory(Folder + "/Temp"));
 }
 
-TEST_P(StartupTest, ConfigureNeedsAWritableShow) {
+// A show the user cannot write still opens its options (read-only: OK then says why it
+// cannot save); start-up gets as far as the dialog's need for a display.
+TEST_P(StartupTest, ConfigureOpensAShowItCannotWrite) {
   WriteShow(true);
   fs::permissions(ShowPath(), fs::perms::owner_read, fs::perm_options::replace);
-  if (::access(ShowPath().c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
-  EXPECT_EQ(Run({"/c"}).Status, 1);
-  EXPECT_EQ(Run({"/v"}).Status, 0);
+  for (const char* Mode : {"/c", "/v"}) {
+    const TRun Result = Run({Mode});
+    EXPECT_EQ(Result.Status, 1) << Mode;
+    EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Mode << ": " << Result.Errors;
+  }
 }
 
 TEST_P(StartupTest, PreviewNeedsAWindowId) {
