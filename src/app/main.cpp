@@ -15,6 +15,7 @@
 #include "DisplayReachable.h"
 #include "Globals.h"
 #include "PreviewMode.h"
+#include "RunOptions.h"
 #include "UninstallMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
@@ -74,6 +75,8 @@ int main(int ArgCount, char** Arguments) {
   RunMode = Choice.Mode;
 
   TShowOwner Show;
+  // The options ask for write access: a show the user cannot write ends the program here,
+  // before any form, with one line on stderr. /v opens it read-only.
   if (!LoadShow(*CurrentShow, RunMode == rmConfigure)) {
     std::fprintf(stderr, "screensaver: cannot open show file %s\n", CurrentShow->FileName.c_str());
     return 1;
@@ -87,6 +90,9 @@ int main(int ArgCount, char** Arguments) {
     case rmShow:
     case rmAltShow:
       return RunPlayer(ArgCount, Arguments);
+    case rmConfigure:
+    case rmViewSettings:
+      return RunOptions(ArgCount, Arguments);
     case rmPreview:
       return RunPreview(ArgCount, Arguments);
     default:
