@@ -69,11 +69,16 @@ void SetExecutablePath(std::string_view Argv0);
 const std::string& ExecutablePath();
 // The executable's folder, without a trailing separator.
 std::string ExecutableFolder();
-// The executable's path with its extension replaced (or added) by NewExtension.
+// The executable's path with a ".scr" or ".exe" ending (any case) replaced by NewExtension,
+// or NewExtension appended to any other name: a link "Mr.Bean" names the show "Mr.Bean".
 std::string ExecutablePathWithExtension(std::string_view NewExtension);
+// The show's name: the executable's file name without a ".scr" or ".exe" ending.
+std::string ShowName();
 
 // Opens the show beside the executable (Ocean or Ocean.scr -> Ocean.ssp).
 bool LoadShow(TScreenSaverFile& Show, bool WriteAccess);
 
-// The executable's folder followed by "Temp"; created (one level) if missing.
+// The executable's folder followed by "Temp"; created (one level) if missing. When that
+// folder cannot be made or written (a system-wide install), a per-user folder instead:
+// $XDG_CACHE_HOME (default ~/.cache) + "/screensaver/" + ShowName() + "/Temp".
 std::string GetTempFolder();
