@@ -73,29 +73,41 @@ TQorMediaPlayer::TQorMediaPlayer(uint64_t ParentWindow, int Left, int Top, int W
   LabelFont.setPointSize(12);
   MessageLabel->setFont(LabelFont);
 
-  if (RealAvailable() && (PanelReal = MakeControl<TRealAudio>(Panel))) {
-    PanelReal->SetAutoStart(false);
-    PanelReal->SetAutoGotoURL(false);
-    QObject::connect(PanelReal, &TRealAudio::ErrorMessage, Panel, [this] { RealErrorMessage(); });
-    PanelReal->SetEnableContextMenu(false);
-    PanelReal->SetControls(RealControlsFull);
-  }
-
   ImageView = new TImageView(Panel);
   ImageView->hide();
   ImageView->setGeometry(Panel->rect());
+}
 
-  if (FlashAvailable() && (PanelFlash = MakeControl<TShockwaveFlash>(Panel))) PanelFlash->SetMenu(false);
-
-  if (WmpAvailable() && (PanelPlayer = MakeControl<TWindowsMediaPlayer>(Panel))) {
-    PanelPlayer->SetAutoStart(false);
-    PanelPlayer->SetShowStatusBar(false);
-    PanelPlayer->SetEnableContextMenu(false);
-    PanelPlayer->SetClickToPlay(false);
-    PanelPlayer->SetAutoSize(false);
-    PanelPlayer->SetShowPositionControls(false);
-    QObject::connect(PanelPlayer, &TWindowsMediaPlayer::OpenStateChange, Panel,
-                     [this](int OldState, int NewState) { PlayerOpenStateChange(OldState, NewState); });
+// The media controls are made when a file of their kind is first shown, not with the
+// panel: each loads the media library and starts a player, which costs seconds on a busy
+// machine and would hold back the preview picture that is nearly always all there is.
+void TQorMediaPlayer::CreateControl(uint8_t Kind) {
+  switch (Kind) {
+    case mkRealMedia:
+      if (PanelReal || !RealAvailable() || !(PanelReal = MakeControl<TRealAudio>(Panel))) return;
+      PanelReal->SetAutoStart(false);
+      PanelReal->SetAutoGotoURL(false);
+      QObject::connect(PanelReal, &TRealAudio::ErrorMessage, Panel, [this] { RealErrorMessage(); });
+      PanelReal->SetEnableContextMenu(false);
+      PanelReal->SetControls(ControlsHidden ? RealControlsPictureOnly : RealControlsFull);
+      return;
+    case mkFlash:
+      if (PanelFlash || !FlashAvailable() || !(PanelFlash = MakeControl<TShockwaveFlash>(Panel))) return;
+      PanelFlash->SetMenu(false);
+      return;
+    case mkVideo:
+    case mkMusic:
+      if (PanelPlayer || !WmpAvailable() || !(PanelPlayer = MakeControl<TWindowsMediaPlayer>(Panel))) return;
+      PanelPlayer->SetAutoStart(false);
+      PanelPlayer->SetShowStatusBar(false);
+      PanelPlayer->SetEnableContextMenu(false);
+      PanelPlayer->SetClickToPlay(false);
+      PanelPlayer->SetAutoSize(false);
+      PanelPlayer->SetShowPositionControls(false);
+      PanelPlayer->SetShowControls(!ControlsHidden);
+      QObject::connect(PanelPlayer, &TWindowsMediaPlayer::OpenStateChange, Panel,
+                       [this](int OldState, int NewState) { PlayerOpenStateChange(OldState, NewState); });
+      return;
   }
 }
 
@@ -120,6 +132,7 @@ TQorMediaPlayer::~TQorMediaPlayer() {
 }
 
 void TQorMediaPlayer::SetControlsHidden(bool Hide) {
+  ControlsHidden = Hide;
   if (PanelReal) PanelReal->SetControls(Hide ? RealControlsPictureOnly : RealControlsFull);
   if (PanelPlayer) PanelPlayer->SetShowControls(!Hide);
 }
@@ -155,6 +168,7 @@ void TQorMediaPlayer::ShowMessage(const QString& Text) {
 }
 
 bool TQorMediaPlayer::ShowPresenter() {
+  CreateControl(CurrentKind);
   switch (CurrentKind) {
     case mkPicture:
       ImageView->show();

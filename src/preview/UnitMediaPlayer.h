@@ -17,8 +17,8 @@ class TWindowsMediaPlayer;
 struct TPixelFrame;
 
 // A plain object that owns everything it creates: a borderless panel inside the foreign
-// window and, stacked in it and sized to it, one presenter per media kind. The media
-// controls exist only for those that are available here.
+// window and, stacked in it and sized to it, one presenter per media kind. A media control
+// exists once a file of its kind was shown and only when it is available here.
 class TQorMediaPlayer {
  public:
   static const QString WmpMissingText;
@@ -53,8 +53,11 @@ class TQorMediaPlayer {
   std::string LastError;
 
  private:
+  bool ControlsHidden = false;
   // Ends what the previous kind showed when Kind differs, then makes Kind current.
   void SwitchKind(uint8_t Kind);
+  // Makes the media control for Kind when it is available and not made yet.
+  void CreateControl(uint8_t Kind);
   // Shows the presenter of CurrentKind; false when its control is missing.
   bool ShowPresenter();
   bool LoadFile(const std::string& Path);
