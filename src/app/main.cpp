@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "Globals.h"
 #include "InstanceMarker.h"
+#include "ShockwaveFlash.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
 #include "UnitScreenSaverFile.h"
@@ -41,6 +42,7 @@ int RunPlayer(int& ArgCount, char** Arguments) {
     std::fputs("screensaver: no X display to play the show on (DISPLAY is not set)\n", stderr);
     return 1;
   }
+  if (CurrentShow->PicturePlaylist.HasFlash()) PrepareFlashControls();
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
   // decimal comma; QApplication has just set the locale from the environment.

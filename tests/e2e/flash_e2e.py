@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios of Flash items: the real binary plays movies written by swf_writer
+through its web-engine module on a private Xvfb; the screen shows which frame plays.
+
+CI runs as root, where the web engine's sandbox cannot run: these tests (and only they)
+switch it off with QTWEBENGINE_DISABLE_SANDBOX.
+"""
+import json
+import os
+import sys
+import time
+
+import e2e_harness
+import swf_writer
+from e2e_harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+
+if os.geteuid() == 0:
+    os.environ["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+
+YELLOW, CYAN = (255, 255, 0), (0, 255, 255)
+FRAMES = [RED, BLUE, YELLOW, CYAN]
+MOVIE_W, MOVIE_H = 200, 100
+# Where a movie of MOVIE_W x MOVIE_H lands at its original size: centred.
+LEFT, TOP = (SCREEN_W - MOVIE_W) // 2, (SCREEN_H - MOVIE_H) // 2
+CENTRE = (SCREEN_W // 2, SCREEN_H // 2)
+
+
+class FlashShow(Show):
+    """A show whose playlist holds movies (("swf", bytes)) and pictures (("jpg", rgb))."""
+
+    def __init__(self, tools, folder, settings, items):
+        self.tools, self.folder, self.process = tools, folder, None
+        playlist = []
+        for index, (kind, content) in enumerate(items):
+            path = os.path.join(folder, f"item{index}.{kind}")
+            if kind == "swf":
+                with open(path, "wb") as f:
+                    f.write(content)
+                playlist.append({"Kind": 2, "Caption": "", "Path": f"item{index}.swf", "Extension": ".swf",
+                                 "File": path, "Width": MOVIE_W, "Height": MOVIE_H})
+            else:
+                jpeg(path, content, 64, 48)
+                playlist.append({"Kind": 1, "Caption": "", "Path": f"item{index}.jpg", "Extension": ".jpg",
+                                 "File": path, "Width": 64, "Height": 48})
+        show = {"ImageInterval": 30, "BackgroundMode": 0, "BackgroundColor": colour_value(GREEN), "FlashAutoFlip": 1,
+                "FlashDisplaySize": 0, **settings, "PicturePlaylist": playlist}
+        source = os.path.join(folder, "show.json")
+        with open(source, "w") as f:
+            json.dump(show, f)
+        run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
+        self.binary = os.path.join(folder, "Show")
+        os.symlink(tools.screensaver, self.binary)
+
+
+def first_frame(show, colour=RED, timeout=20):
+    """Starts the show and returns the time its movie's first frame appeared."""
+    started = time.monotonic()
+    show.start()
+    check(wait_until(lambda: near(pixel(*CENTRE), colour), timeout, 0.05),
+          f"the movie's first frame never appeared (centre shows {pixel(*CENTRE)})")
+    seen = time.monotonic()
+    print(f"first frame on screen {seen - started:.2f} s after start")
+    return seen
+
+
+def scenario_flash_movie_placed_and_stays(tools, folder):
+    # Auto-flip off keeps a working movie forever, also with another item waiting.
+    show = FlashShow(tools, folder, {"FlashAutoFlip": 0},
+                     [("swf", swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=2)), ("jpg", WHITE)])
+    try:
+        first_frame(show)
+        inside = [(LEFT + 1, TOP + 1), (LEFT + MOVIE_W - 2, TOP + 1), (LEFT + 1, TOP + MOVIE_H - 2),
+                  (LEFT + MOVIE_W - 2, TOP + MOVIE_H - 2)]
+        outside = [(LEFT - 2, TOP + 50), (LEFT + MOVIE_W + 1, TOP + 50), (LEFT + 100, TOP - 2),
+                   (LEFT + 100, TOP + MOVIE_H + 1), (5, 5)]
+        frame = grab(0, 0, SCREEN_W, SCREEN_H)
+
+        def at(x, y):
+            return tuple(frame[(y * SCREEN_W + x) * 3:(y * SCREEN_W + x) * 3 + 3])
+        colour = at(*CENTRE)
+        for point in inside:
+            check(near(at(*point), colour), f"movie does not fill its rectangle at {point}: {at(*point)}")
+        for point in outside:
+            check(near(at(*point), GREEN), f"background not visible around the movie at {point}: {at(*point)}")
+        seen = set()
+        deadline = time.monotonic() + 6
+        while time.monotonic() < deadline:
+            seen.update(name for name, rgb in zip("RBYC", FRAMES) if near(pixel(*CENTRE), rgb))
+            check(not near(pixel(*CENTRE), WHITE), "the show left a movie although auto-flip is off")
+            time.sleep(0.1)
+        check(seen == set("RBYC"), f"the movie did not run through its frames (saw {sorted(seen)})")
+        check(show.running(), "player ended on its own")
+        run("xdotool", "key", "a")
+        check(show.wait_exit() == 0, "a key did not end the player with status 0")
+    finally:
+        show.stop()
+
+
+def hand_on_time(show, movie_seconds):
+    """Seconds from the movie's end to the next picture on screen."""
+    shown = first_frame(show)
+    check(wait_until(lambda: near(pixel(*CENTRE), WHITE), movie_seconds + 6, 0.05),
+          f"the next picture never followed the movie (centre shows {pixel(*CENTRE)})")
+    late = time.monotonic() - (shown + movie_seconds)
+    print(f"next item on screen {late:.2f} s after the movie's end")
+    return late
+
+
+def scenario_flash_autoflip_hands_on(tools, folder):
+    # Four frames at 4 per second: the timeline runs out after a second and loops.
+    show = FlashShow(tools, folder, {}, [("swf", swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=4)), ("jpg", WHITE)])
+    try:
+        late = hand_on_time(show, 1.0)
+        check(late < 1.5, f"the next item came {late:.2f} s after the movie's end")
+    finally:
+        show.stop()
+
+
+def scenario_flash_stopping_movie_hands_on(tools, folder):
+    # A movie that stops on its last frame is over once its timeline has run out.
+    movie = swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=4, stop_at_end=True)
+    show = FlashShow(tools, folder, {}, [("swf", movie), ("jpg", WHITE)])
+    try:
+        late = hand_on_time(show, 1.0)
+        check(late < 1.5, f"the next item came {late:.2f} s after the movie's end")
+    finally:
+        show.stop()
+
+
+def scenario_flash_one_frame_flips_at_first_check(tools, folder):
+    show = FlashShow(tools, folder, {}, [("swf", swf_writer.movie([RED], MOVIE_W, MOVIE_H, rate=12)), ("jpg", WHITE)])
+    try:
+        late = hand_on_time(show, 0.0)
+        check(late < 1.2, f"a one-frame movie was left {late:.2f} s after its first check was due")
+    finally:
+        show.stop()
+
+
+def scenario_flash_clicks_reach_movie_keys_close(tools, folder):
+    show = FlashShow(tools, folder, {"FlashAllowMouse": 1, "FlashAutoFlip": 0},
+                     [("swf", swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=2))])
+    try:
+        first_frame(show)
+        run("xdotool", "mousemove", str(CENTRE[0]), str(CENTRE[1]))
+        run("xdotool", "click", "1")
+        run("xdotool", "mousemove", str(LEFT + 20), str(TOP + 20), "click", "3")
+        settle()
+        check(show.running(), "a click on the movie closed the player although the movie owns the mouse")
+        run("xdotool", "key", "space")
+        check(show.wait_exit() == 0, "a key did not end the player with status 0")
+    finally:
+        show.stop()
+
+
+def scenario_flash_damaged_movie_does_not_stall(tools, folder):
+    good = swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=4)
+    damaged = good[:8] + bytes(range(256)) * 4  # a valid header over garbage
+    show = FlashShow(tools, folder, {}, [("swf", damaged), ("jpg", WHITE)])
+    try:
+        started = time.monotonic()
+        show.start()
+        check(wait_until(lambda: near(pixel(*CENTRE), WHITE), 20, 0.1),
+              f"the show stalled on a damaged movie (centre shows {pixel(*CENTRE)})")
+        print(f"damaged movie skipped after {time.monotonic() - started:.2f} s")
+        check(show.running(), "a damaged movie ended the player")
+    finally:
+        show.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(e2e_harness.main(globals()))
