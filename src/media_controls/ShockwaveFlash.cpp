@@ -84,6 +84,7 @@ TShockwaveFlash::~TShockwaveFlash() = default;
 void TShockwaveFlash::CreateEngine() {
   Engine.reset(EngineFactory()(this, RuffleFolder().c_str(), FBackgroundColor));
   Engine->OnLoaded = [this](const TFlashMovieInfo& Info) { Loaded(Info); };
+  Engine->OnFailed = [this] { emit LoadFailed(); };
   layout()->addWidget(Engine->View());
   setFocusProxy(Engine->View());
 }

@@ -47,6 +47,8 @@ class TShockwaveFlash : public QWidget {
 
  signals:
   void ReadyStateChange(int NewState);
+  // The movie cannot be played; it will never reach ready state 4.
+  void LoadFailed();
 
  private:
   void Loaded(const TFlashMovieInfo& Info);

@@ -7,6 +7,8 @@ switch it off with QTWEBENGINE_DISABLE_SANDBOX.
 """
 import json
 import os
+import pwd
+import subprocess
 import sys
 import time
 
@@ -52,7 +54,7 @@ class FlashShow(Show):
         os.symlink(tools.screensaver, self.binary)
 
 
-def first_frame(show, colour=RED, timeout=20):
+def first_frame(show, colour=RED, timeout=40):
     """Starts the show and returns the time its movie's first frame appeared."""
     started = time.monotonic()
     show.start()
@@ -155,14 +157,48 @@ def scenario_flash_clicks_reach_movie_keys_close(tools, folder):
 def scenario_flash_damaged_movie_does_not_stall(tools, folder):
     good = swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=4)
     damaged = good[:8] + bytes(range(256)) * 4  # a valid header over garbage
-    show = FlashShow(tools, folder, {}, [("swf", damaged), ("jpg", WHITE)])
+    # Neither text that is no movie nor a damaged one holds the show, and the SWF
+    # player's own error panel never appears over it.
+    show = FlashShow(tools, folder, {}, [("swf", b"not a movie\n" * 50), ("swf", damaged), ("jpg", WHITE)])
     try:
         started = time.monotonic()
         show.start()
-        check(wait_until(lambda: near(pixel(*CENTRE), WHITE), 20, 0.1),
-              f"the show stalled on a damaged movie (centre shows {pixel(*CENTRE)})")
-        print(f"damaged movie skipped after {time.monotonic() - started:.2f} s")
+        seen = []
+
+        def picture_shown():
+            seen.append(pixel(*CENTRE))
+            return near(seen[-1], WHITE)
+        check(wait_until(picture_shown, 50, 0.1), f"the show stalled on a damaged movie (centre shows {pixel(*CENTRE)})")
+        others = [c for c in seen if not near(c, BLACK) and not near(c, WHITE)]
+        check(not others, f"something other than black showed for the damaged movies: {others[:3]}")
+        print(f"damaged movies skipped after {time.monotonic() - started:.2f} s")
         check(show.running(), "a damaged movie ended the player")
+    finally:
+        show.stop()
+
+
+def scenario_flash_sandboxed_for_a_user(tools, folder):
+    # The engine's sandbox runs for an ordinary user: no variable switches it off there.
+    show = FlashShow(tools, folder, {"FlashAutoFlip": 0}, [("swf", swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=2))])
+    environment = {k: v for k, v in os.environ.items() if k != "QTWEBENGINE_DISABLE_SANDBOX"}
+    command = [show.binary, "/s"]
+    if os.geteuid() == 0:
+        user = pwd.getpwnam("nobody")
+        home = os.path.join(folder, "home")
+        os.mkdir(home)
+        for path in (folder, home):
+            os.chown(path, user.pw_uid, user.pw_gid)
+        os.chmod(os.path.dirname(folder), 0o755)
+        environment.update(HOME=home, XDG_RUNTIME_DIR=home)
+        command = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}", "--clear-groups", "--"] + command
+    show.process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        check(wait_until(lambda: near(pixel(*CENTRE), RED) or near(pixel(*CENTRE), BLUE), 40, 0.1),
+              f"the movie did not play with the sandbox on (centre shows {pixel(*CENTRE)})")
+        engines = run("pgrep", "-a", "-f", "QtWebEngineProcess").stdout.decode().splitlines()
+        check(engines, "no engine process runs")
+        check(not any("--no-sandbox" in line for line in engines), "the engine's sandbox was switched off")
+        check(show.running(), "player ended on its own")
     finally:
         show.stop()
 

@@ -19,7 +19,8 @@ class TFlashEngine {
   // The widget that shows the movie; owned by the engine's parent.
   virtual QWidget* View() = 0;
   // A file path or an http/https address. Loading is asynchronous: OnLoaded follows once the
-  // movie's first frame is on screen; a movie that cannot be loaded never reports it.
+  // movie's first frame is on screen, or OnFailed when the player gives up on it; a movie
+  // that hangs reports neither.
   virtual void Load(const QString& Movie) = 0;
   virtual void Play() = 0;
   virtual void Pause() = 0;
@@ -28,6 +29,8 @@ class TFlashEngine {
   virtual void SetPointerVisible(bool Visible) = 0;
 
   std::function<void(const TFlashMovieInfo&)> OnLoaded;
+  // The SWF player gave up on the movie (not a movie, damaged, not found).
+  std::function<void()> OnFailed;
 };
 
 // The module's one entry point, looked up by name after dlopen. RuffleFolder holds the

@@ -7,7 +7,9 @@ namespace {
 // view shows the movie's first frame as soon as it is loaded. FlashStatus() reports
 // [load number, ready, frame rate, frame count] to the control, which polls it; ready
 // becomes 4 two animation frames after the movie's data arrived, when the player has
-// drawn its first frame and the compositor has shown it.
+// drawn its first frame and the compositor has shown it, and -1 when the player gave up
+// on the file. The player's own error panel is never shown over a screensaver: a movie
+// that fails leaves its rectangle black.
 constexpr const char* Page = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8">
 <style>
@@ -30,6 +32,9 @@ window.RufflePlayer = { config: {
 "use strict";
 const Player = window.RufflePlayer.newest().createPlayer();
 document.body.appendChild(Player);
+const Quiet = document.createElement("style");
+Quiet.textContent = "#panic { display: none !important; }";
+Player.shadowRoot.appendChild(Quiet);
 let LoadNumber = 0, Ready = 0, Info = null;
 Player.addEventListener("loadeddata", () => {
   const Number = LoadNumber;
@@ -38,9 +43,12 @@ Player.addEventListener("loadeddata", () => {
 });
 window.FlashLoad = (Number, Url) => {
   LoadNumber = Number; Ready = 1; Info = null;
-  Player.ruffle().load({ url: Url }).catch(() => { Ready = 0; });
+  Player.ruffle().load({ url: Url }).catch(() => { Ready = -1; });
 };
-window.FlashStatus = () => [LoadNumber, Ready, Info ? Info.frameRate : 0, Info ? Info.numFrames : 0];
+window.FlashStatus = () => {
+  if (Ready > 0 && Ready < 4 && Player.shadowRoot.getElementById("panic")) Ready = -1;
+  return [LoadNumber, Ready, Info ? Info.frameRate : 0, Info ? Info.numFrames : 0];
+};
 window.FlashPlay = () => { if (Player.ruffle().readyState) Player.ruffle().resume(); };
 window.FlashPause = () => { if (Player.ruffle().readyState) Player.ruffle().suspend(); };
 window.FlashPointer = (Visible) => document.documentElement.classList.toggle("nopointer", !Visible);

@@ -184,9 +184,13 @@ class TWebFlashEngine : public TFlashEngine {
     const int Number = LoadNumber;
     Page->runJavaScript("FlashStatus()", [this, Number](const QVariant& Result) {
       const QVariantList Status = Result.toList();
-      if (Number != LoadNumber || Status.size() != 4 || Status[0].toInt() != Number || Status[1].toInt() != 4 ||
-          !Poll.isActive())
+      if (Number != LoadNumber || Status.size() != 4 || Status[0].toInt() != Number || !Poll.isActive()) return;
+      if (Status[1].toInt() < 0) {
+        Poll.stop();
+        if (OnFailed) OnFailed();
         return;
+      }
+      if (Status[1].toInt() != 4) return;
       Poll.stop();
       if (!WantPlaying) Page->runJavaScript("FlashPause()");
       if (OnLoaded) OnLoaded({Status[2].toDouble(), Status[3].toInt()});

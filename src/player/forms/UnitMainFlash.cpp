@@ -15,9 +15,10 @@ namespace {
 
 constexpr int StartedInterval = 10;  // ms between an ended Flash item and the next tick
 constexpr int CheckInterval = 500;
-// A movie that never reports ready (damaged, not a movie, a failed download) ends after
-// this long instead of holding the show forever.
-constexpr int LoadLimitMs = 10000;
+// A movie that never reports ready (not a movie, a failed download or copy) ends after
+// this long instead of holding the show forever. The first movie of a run waits for the
+// engine and the SWF player to start, which takes seconds on a busy machine.
+constexpr int LoadLimitMs = 20000;
 
 int32_t LastFlashFrame = 0;  // the frame seen at the previous check
 
@@ -71,8 +72,10 @@ void TFormMain::StartFlashItem(const TItemRecord& Item) {
                             qRound(Rect.Height() / Ratio));
   try {
     FlashControl->setFocus();
-    disconnect(FlashControl, &TShockwaveFlash::ReadyStateChange, this, nullptr);
+    disconnect(FlashControl, nullptr, this, nullptr);
     connect(FlashControl, &TShockwaveFlash::ReadyStateChange, this, &TFormMain::FlashReadyStateChange);
+    // A movie the player gives up on ends at once rather than after the bounded wait.
+    connect(FlashControl, &TShockwaveFlash::LoadFailed, this, &TFormMain::FlashLoadFailed);
     if (CurrentShow->FlashAllowMouse != 0) FlashControl->SetPointerVisible(true);
     FlashControl->SetMovie(ResolveMediaPath(Item));
     FlashControl->Play();
@@ -112,7 +115,8 @@ void TFormMain::CheckFlash() {
 }
 
 void TFormMain::FlashLoadFailed() {
-  disconnect(FlashControl, &TShockwaveFlash::ReadyStateChange, this, nullptr);
+  FlashLoadLimit.stop();
+  disconnect(FlashControl, nullptr, this, nullptr);
   FlashControl->Stop();
   TimerPlayer.start();
 }
