@@ -203,5 +203,17 @@ def scenario_flash_sandboxed_for_a_user(tools, folder):
         show.stop()
 
 
+def scenario_flash_picture_show_never_loads_engine(tools, folder):
+    show = Show(tools, folder, {"BackgroundMode": 0, "BackgroundColor": colour_value(GREEN)}, [(BLUE, 64, 48, "")])
+    try:
+        start_and_wait(show, colour=BLUE)
+        maps = open(f"/proc/{show.process.pid}/maps").read()
+        check("WebEngine" not in maps and "screensaver-flash" not in maps, "a show without Flash loaded the web engine")
+        check(not open(f"/proc/{show.process.pid}/task/{show.process.pid}/children").read().split(),
+              "a show without Flash started child processes")
+    finally:
+        show.stop()
+
+
 if __name__ == "__main__":
     sys.exit(e2e_harness.main(globals()))
