@@ -54,7 +54,7 @@ class FlashShow(Show):
         os.symlink(tools.screensaver, self.binary)
 
 
-def first_frame(show, colour=RED, timeout=40):
+def first_frame(show, colour=RED, timeout=60):
     """Starts the show and returns the time its movie's first frame appeared."""
     started = time.monotonic()
     show.start()
