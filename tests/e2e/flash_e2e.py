@@ -5,11 +5,14 @@ through its web-engine module on a private Xvfb; the screen shows which frame pl
 CI runs as root, where the web engine's sandbox cannot run: these tests (and only they)
 switch it off with QTWEBENGINE_DISABLE_SANDBOX.
 """
+import functools
+import http.server
 import json
 import os
 import pwd
 import subprocess
 import sys
+import threading
 import time
 
 import e2e_harness
@@ -28,14 +31,18 @@ CENTRE = (SCREEN_W // 2, SCREEN_H // 2)
 
 
 class FlashShow(Show):
-    """A show whose playlist holds movies (("swf", bytes)) and pictures (("jpg", rgb))."""
+    """A show whose playlist holds movies (("swf", bytes)), web movies (("web", address))
+    and pictures (("jpg", rgb))."""
 
     def __init__(self, tools, folder, settings, items):
         self.tools, self.folder, self.process = tools, folder, None
         playlist = []
         for index, (kind, content) in enumerate(items):
             path = os.path.join(folder, f"item{index}.{kind}")
-            if kind == "swf":
+            if kind == "web":
+                playlist.append({"Kind": 2, "Caption": "", "Path": content, "Extension": ".swf", "StoreOffset": -5,
+                                 "Width": MOVIE_W, "Height": MOVIE_H})
+            elif kind == "swf":
                 with open(path, "wb") as f:
                     f.write(content)
                 playlist.append({"Kind": 2, "Caption": "", "Path": f"item{index}.swf", "Extension": ".swf",
@@ -213,6 +220,30 @@ def scenario_flash_picture_show_never_loads_engine(tools, folder):
               "a show without Flash started child processes")
     finally:
         show.stop()
+
+
+def scenario_flash_web_movie(tools, folder):
+    web = os.path.join(folder, "web")
+    os.mkdir(web)
+    with open(os.path.join(web, "movie.swf"), "wb") as f:
+        f.write(swf_writer.movie(FRAMES, MOVIE_W, MOVIE_H, rate=2))
+    requests = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            requests.append(self.path)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=web))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    address = f"http://127.0.0.1:{server.server_address[1]}/movie.swf"
+    show = FlashShow(tools, folder, {"FlashAutoFlip": 0}, [("web", address)])
+    try:
+        first_frame(show)
+        check(requests == ["/movie.swf"], f"the movie was not fetched once from the web: {requests}")
+        check(show.running(), "player ended on its own")
+    finally:
+        show.stop()
+        server.shutdown()
 
 
 if __name__ == "__main__":
