@@ -53,9 +53,17 @@ void TMpvControl::LoadPath(const QString& Path, bool PausedLoad) {
   std::string Options = PausedLoad ? "pause=yes" : "pause=no";
   const bool Web = Location.rfind("http", 0) == 0;
   Starting = false;
+  SizePending = false;
   CurrentEntry = Player->LoadFile(Web || !IsMidiName(Location) ? Location : MidiLocation(Location),
                                   Web || !IsMidiName(Location) ? Options : Options + "," + MidiStreamOptions());
   Loaded = false;
+}
+
+void TMpvControl::SetSilent(bool Silent) {
+  Player->SetFlag("mute", Silent);
+  // Outputs without a volume of their own (the pcm file writer) ignore "mute": a zero
+  // gain in the filter chain silences every output.
+  Player->SetString("af", Silent ? "lavfi=[volume=0]" : "");
 }
 
 void TMpvControl::StopPlayback() { Player->Command({"stop"}); }
@@ -89,9 +97,16 @@ void TMpvControl::Handle(const mpv_event& Event, const bool& Gone) {
     case MPV_EVENT_FILE_LOADED:
       if (!Starting) break;  // a file that was replaced before it loaded
       Starting = false;
-      Loaded = true;
-      FileLoaded(static_cast<int>(Player->GetInt("width")), static_cast<int>(Player->GetInt("height")));
-      if (!Gone) UpdateRunning();
+      // Some containers tell the video's size only once its first frame is decoded; the
+      // file counts as loaded when its size is known, so "open" always comes with it.
+      SizePending = Player->GetInt("current-tracks/video/id", -1) >= 0 && Player->GetInt("width") <= 0;
+      if (!SizePending) ReportLoaded(Gone);
+      break;
+    case MPV_EVENT_VIDEO_RECONFIG:
+      if (SizePending && Player->GetInt("width") > 0) {
+        SizePending = false;
+        ReportLoaded(Gone);
+      }
       break;
     case MPV_EVENT_PROPERTY_CHANGE: {
       const auto* Change = static_cast<const mpv_event_property*>(Event.data);
@@ -105,6 +120,7 @@ void TMpvControl::Handle(const mpv_event& Event, const bool& Gone) {
       const auto* End = static_cast<const mpv_event_end_file*>(Event.data);
       if (End->playlist_entry_id != CurrentEntry) break;
       Starting = false;
+      SizePending = false;
       Loaded = false;
       UpdateRunning();
       if (Gone) break;
@@ -115,6 +131,12 @@ void TMpvControl::Handle(const mpv_event& Event, const bool& Gone) {
     default:
       break;
   }
+}
+
+void TMpvControl::ReportLoaded(const bool& Gone) {
+  Loaded = true;
+  FileLoaded(static_cast<int>(Player->GetInt("width")), static_cast<int>(Player->GetInt("height")));
+  if (!Gone) UpdateRunning();
 }
 
 void TMpvControl::UpdateRunning() {

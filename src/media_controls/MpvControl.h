@@ -36,6 +36,7 @@ class TMpvControl : public QWidget {
   // TMediaControlError when mpv refuses it (an empty path).
   void LoadPath(const QString& Path, bool Paused);
   void StopPlayback();
+  void SetSilent(bool Silent);
   void SetPaused(bool Paused);
   bool FileIsLoaded() const { return Loaded; }
 
@@ -49,11 +50,13 @@ class TMpvControl : public QWidget {
   void DrainEvents();
   // Gone turns true when a handler of the event destroyed the control.
   void Handle(const mpv_event& Event, const bool& Gone);
+  void ReportLoaded(const bool& Gone);
   void UpdateRunning();
 
   std::atomic<bool> DrainQueued{false};
   int64_t CurrentEntry = -1;
   bool Starting = false;  // the file that started last is the one asked for
+  bool SizePending = false;  // loaded, waiting for the first frame to tell the video's size
   bool Loaded = false;
   bool IsPaused = false;
   bool IsBuffering = false;

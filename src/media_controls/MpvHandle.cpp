@@ -51,6 +51,11 @@ void TMpvHandle::SetInt(const char* Name, int64_t Value) {
   Check(Mpv->SetProperty(Handle, Name, MPV_FORMAT_INT64, &Value), std::string("property ") + Name);
 }
 
+void TMpvHandle::SetString(const char* Name, const std::string& Value) {
+  const char* Text = Value.c_str();
+  Check(Mpv->SetProperty(Handle, Name, MPV_FORMAT_STRING, &Text), std::string("property ") + Name);
+}
+
 int64_t TMpvHandle::GetInt(const char* Name, int64_t Fallback) const {
   int64_t Value = 0;
   return Mpv->GetProperty(Handle, Name, MPV_FORMAT_INT64, &Value) < 0 ? Fallback : Value;

@@ -32,6 +32,7 @@ class TMpvHandle {
   // Sets a yes/no property such as "mute"; throws TMediaControlError on failure.
   void SetFlag(const char* Name, bool Value);
   void SetInt(const char* Name, int64_t Value);
+  void SetString(const char* Name, const std::string& Value);
   // An integer property, or Fallback when mpv has no value for it (no video, no file).
   int64_t GetInt(const char* Name, int64_t Fallback = 0) const;
   // Reports changes of a yes/no property as MPV_EVENT_PROPERTY_CHANGE with Id.

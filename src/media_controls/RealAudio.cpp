@@ -19,7 +19,7 @@ void TRealAudio::SetVolume(int16_t Value) {
 
 void TRealAudio::SetMute(bool Value) {
   FMute = Value;
-  Player->SetFlag("mute", Value);
+  SetSilent(Value);
 }
 
 void TRealAudio::DoPlay() {

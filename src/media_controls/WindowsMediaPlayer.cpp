@@ -6,7 +6,7 @@ TWindowsMediaPlayer::TWindowsMediaPlayer(QWidget* Parent) : TMpvControl(Parent) 
 
 void TWindowsMediaPlayer::SetMute(bool Value) {
   FMute = Value;
-  Player->SetFlag("mute", Value);
+  SetSilent(Value);
 }
 
 void TWindowsMediaPlayer::SetFileName(const QString& Value) {

@@ -18,6 +18,9 @@
 #include "PixelFrame.h"
 #include "UnitScreenSaverFile.h"
 
+class TRealAudio;
+class TWindowsMediaPlayer;
+
 class TFormMain : public QWidget {
   Q_OBJECT
 
@@ -35,6 +38,14 @@ class TFormMain : public QWidget {
   std::shared_ptr<const TPixelFrame> BackgroundBitmap;
   QPoint SavedCursorPos;
   THTTPGet* WebGetter = nullptr;
+  QTimer TimerCheck;
+  QTimer TimerMusic;
+  // Media controls exist only when the show needs them and they are available.
+  QWidget* PanelBack = nullptr;
+  TRealAudio* RealControl = nullptr;
+  TWindowsMediaPlayer* VideoControl = nullptr;  // child of PanelBack, filling it
+  TWindowsMediaPlayer* MusicControl = nullptr;
+  int32_t MusicIndex = 0;
 
   bool FlashOwnsMouse() const;
 
@@ -42,6 +53,23 @@ class TFormMain : public QWidget {
   void TimerPlayerTimer();
   void ChooseTransition();
   void PicShowComplete();
+
+  // Video and RealMedia
+  void StartVideoItem(const TItemRecord& Item);
+  void StartRealItem(const TItemRecord& Item);
+  void EndVideoItem();
+  void EndRealItem();
+  void VideoOpenStateChange(int OldState, int NewState);
+  void VideoPlayStateChange(int OldState, int NewState);
+  void RealPlayStateChange(int NewState);
+  // The path a control is given for an item: its file, a file of the program folder, its
+  // copy out of the media store in Temp, or (WebAllowed) an http or https address. Empty
+  // when there is none.
+  QString ResolveMediaPath(const TItemRecord& Item, bool WebAllowed);
+
+  // Music
+  void TimerMusicTimer();
+  void MusicPlayStateChange(int OldState, int NewState);
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -63,6 +91,14 @@ class TFormMain : public QWidget {
   void DownloadDone(THTTPGet* Sender, const QString& FileName, qint64 FileSize);
   void DownloadError(THTTPGet* Sender);
 
+  void CreateMediaControls();
+  void CloseMediaControls();
+  void SetupMusic();
+  QRect MediaRect(int32_t Width, int32_t Height);
+  void ParkOffScreen(QWidget* Control);
+  // Ends the running video or RealMedia item once; later reports of it change nothing.
+  void EndMediaItem();
+
   bool ApplicationMessage(QEvent* Event);
   bool MouseMoved();
 
@@ -73,4 +109,5 @@ class TFormMain : public QWidget {
   uint64_t PictureJob = 0;     // the preparation whose result is still wanted
   QThreadPool Preparation;     // decodes and composes pictures off the UI thread
   QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
+  bool MediaItemRunning = false;
 };
