@@ -53,6 +53,10 @@ class TFormMain : public QWidget {
   void TimerPlayerTimer();
   void ChooseTransition();
   void PicShowComplete();
+  // The interval before the next tick after an item that could not be presented: Interval,
+  // or a rest once a whole round of items went by without one presented.
+  int NothingPresented(int Interval);
+  void ItemPresented();
 
   // Video and RealMedia
   void StartVideoItem(const TItemRecord& Item);
@@ -97,7 +101,8 @@ class TFormMain : public QWidget {
   QRect MediaRect(int32_t Width, int32_t Height);
   void ParkOffScreen(QWidget* Control);
   // Ends the running video or RealMedia item once; later reports of it change nothing.
-  void EndMediaItem();
+  // Played: it was seen, as opposed to a clip that could not be played.
+  void EndMediaItem(bool Played);
 
   bool ApplicationMessage(QEvent* Event);
   bool MouseMoved();
@@ -110,4 +115,6 @@ class TFormMain : public QWidget {
   QThreadPool Preparation;     // decodes and composes pictures off the UI thread
   QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
   bool MediaItemRunning = false;
+  bool RealPlayed = false;  // the running RealMedia clip has reported playing
+  int32_t ItemsNotPresented = 0;  // items in a row that could not be presented
 };

@@ -142,10 +142,11 @@ void TFormMain::ParkOffScreen(QWidget* Control) {
   Control->show();
 }
 
-void TFormMain::EndMediaItem() {
+void TFormMain::EndMediaItem(bool Played) {
   if (!MediaItemRunning) return;  // a late report of an item that has already ended
   MediaItemRunning = false;
-  TimerPlayer.setInterval(MediaInterval);
+  if (Played) ItemPresented();
+  TimerPlayer.setInterval(Played ? MediaInterval : NothingPresented(MediaInterval));
   TimerPlayer.start();
 }
 
@@ -161,7 +162,7 @@ void TFormMain::StartVideoItem(const TItemRecord& Item) {
     TimerPlayer.setInterval(MediaInterval);
   } catch (const std::exception&) {
     VideoControl->Stop();
-    EndMediaItem();
+    EndMediaItem(false);
   }
 }
 
@@ -174,7 +175,7 @@ void TFormMain::VideoOpenStateChange(int, int NewState) {
   } else if (NewState == TWindowsMediaPlayer::OpenStateClosed && VideoControl->HasError()) {
     // A clip that cannot be opened never plays, so no stop would end its item.
     PanelBack->hide();
-    EndMediaItem();
+    EndMediaItem(false);
   }
 }
 
@@ -186,7 +187,7 @@ void TFormMain::VideoPlayStateChange(int OldState, int NewState) {
   }
   PanelBack->hide();
   TimerCheck.stop();
-  EndMediaItem();
+  EndMediaItem(!VideoControl->HasError());
 }
 
 void TFormMain::EndVideoItem() {
@@ -196,6 +197,7 @@ void TFormMain::EndVideoItem() {
 
 void TFormMain::StartRealItem(const TItemRecord& Item) {
   MediaItemRunning = true;
+  RealPlayed = false;
   try {
     RealControl->SetSource(ResolveMediaPath(Item, true));
     ParkOffScreen(RealControl);
@@ -207,13 +209,14 @@ void TFormMain::StartRealItem(const TItemRecord& Item) {
     TimerPlayer.setInterval(MediaInterval);
   } catch (const std::exception&) {
     RealControl->DoStop();
-    EndMediaItem();
+    EndMediaItem(false);
   }
 }
 
 void TFormMain::RealPlayStateChange(int NewState) {
   switch (NewState) {
     case TRealAudio::PlayStatePlaying:
+      RealPlayed = true;
       // Again after every wait for data, each time at a new random place.
       RealControl->setGeometry(MediaRect(RealControl->GetClipWidth(), RealControl->GetClipHeight()));
       RealControl->show();
@@ -223,7 +226,7 @@ void TFormMain::RealPlayStateChange(int NewState) {
       RealControl->DoStop();
       disconnect(RealControl, &TRealAudio::PlayStateChange, this, &TFormMain::RealPlayStateChange);
       RealControl->hide();
-      EndMediaItem();
+      EndMediaItem(RealPlayed);
       break;
     default:
       break;
