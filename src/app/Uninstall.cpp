@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "UnitInstall.h"
+
 namespace {
 
 constexpr std::string_view FolderMarker = "folder";
@@ -88,12 +90,14 @@ void CarryOutUninstallSteps(const std::vector<TUninstallStep>& Steps) {
   }
 }
 
-TUninstallOutcome UninstallShow(const std::string& ExecutablePath, const std::string& LogPath) {
+TUninstallOutcome UninstallShow(const std::string& ExecutablePath, const std::string& LogPath,
+                                const std::string& EntryName) {
   std::string Text;
   if (!ReadWholeFile(LogPath, Text))
     return {false, "cannot read the uninstall log \"" + LogPath + "\": " + std::strerror(errno)};
   CarryOutUninstallSteps(ReadUninstallLog(Text, FolderOf(LogPath)));
   ::unlink(LogPath.c_str());
+  RemoveUninstallEntry(EntryName, ExecutablePath);
   ::unlink(ExecutablePath.c_str());
   return {true, {}};
 }

@@ -22,7 +22,7 @@ int RunUninstall(int& ArgCount, char** Arguments) {
   Question.setEscapeButton(QMessageBox::No);
   if (Question.exec() != QMessageBox::Yes) return 0;
 
-  const TUninstallOutcome Outcome = UninstallShow(ExecutablePath(), ExecutablePathWithExtension(".log"));
+  const TUninstallOutcome Outcome = UninstallShow(ExecutablePath(), ExecutablePathWithExtension(".log"), ShowName());
   if (Outcome.Done) return 0;
   std::fprintf(stderr, "screensaver: %s; nothing was removed\n", Outcome.Error.c_str());
   QMessageBox::critical(nullptr, QStringLiteral("Uninstall"),
