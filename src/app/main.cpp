@@ -2,16 +2,20 @@
 // executable and runs the one form of that mode.
 #include <QApplication>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "CommandLine.h"
+#include "DisplayReachable.h"
 #include "Globals.h"
 #include "PreviewMode.h"
+#include "RunOptions.h"
 #include "UninstallMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
@@ -31,14 +35,23 @@ struct TShowOwner {
   TShowOwner& operator=(const TShowOwner&) = delete;
 };
 
+// The modes that open a window. A missing or unreachable display would make Qt abort with
+// a core dump; they say so in one line and end with status 1 instead. A platform other
+// than X named in QT_QPA_PLATFORM (offscreen, in tests and packaging) needs no display.
+bool DisplayMissing(uint8_t Mode) {
+  static constexpr uint8_t WindowModes[] = {rmShow, rmConfigure, rmPreview, rmViewSettings, rmAltShow};
+  if (std::find(std::begin(WindowModes), std::end(WindowModes), Mode) == std::end(WindowModes)) return false;
+  const char* Platform = std::getenv("QT_QPA_PLATFORM");
+  if (Platform && *Platform && std::string_view(Platform) != "xcb") return false;
+  std::string Reason;
+  if (DisplayReachable(Reason)) return false;
+  std::fprintf(stderr, "screensaver: no X display to show on (%s)\n", Reason.c_str());
+  return true;
+}
+
 // The application object exists only once a form is about to be made, so that a missing
-// show, rmNone and the modes without a form run without a display.
+// show and rmNone run without a display.
 int RunPlayer(int& ArgCount, char** Arguments) {
-  // Without a display Qt would abort with a core dump; say what is missing instead.
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-    std::fputs("screensaver: no X display to play the show on (DISPLAY is not set)\n", stderr);
-    return 1;
-  }
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
   // decimal comma; QApplication has just set the locale from the environment.
@@ -62,6 +75,8 @@ int main(int ArgCount, char** Arguments) {
   RunMode = Choice.Mode;
 
   TShowOwner Show;
+  // The options ask for write access: a show the user cannot write ends the program here,
+  // before any form, with one line on stderr. /v opens it read-only.
   if (!LoadShow(*CurrentShow, RunMode == rmConfigure)) {
     std::fprintf(stderr, "screensaver: cannot open show file %s\n", CurrentShow->FileName.c_str());
     return 1;
@@ -69,11 +84,15 @@ int main(int ArgCount, char** Arguments) {
   TempFolder = GetTempFolder();
   StorePath = StorePathFor(CurrentShow->FileName);
   ProgramFolder = ExecutableFolder();
+  if (DisplayMissing(RunMode)) return 1;
 
   switch (RunMode) {
     case rmShow:
     case rmAltShow:
       return RunPlayer(ArgCount, Arguments);
+    case rmConfigure:
+    case rmViewSettings:
+      return RunOptions(ArgCount, Arguments);
     case rmPreview:
       return RunPreview(ArgCount, Arguments);
     default:
