@@ -3,16 +3,17 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
+#include "DisplayReachable.h"
 #include "Uninstall.h"
 #include "UnitGlobe.h"
 
 int RunUninstall(int& ArgCount, char** Arguments) {
-  if (!std::getenv("DISPLAY")) {
-    std::fputs("screensaver: cannot ask whether to uninstall without an X display (DISPLAY is not set); "
-               "nothing was removed\n",
-               stderr);
+  std::string Reason;
+  if (!DisplayReachable(Reason)) {
+    std::fprintf(stderr, "screensaver: no X display to ask whether to uninstall on (%s); nothing was removed\n",
+                 Reason.c_str());
     return 1;
   }
   QApplication App(ArgCount, Arguments);
