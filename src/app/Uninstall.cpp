@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -95,9 +96,15 @@ TUninstallOutcome UninstallShow(const std::string& ExecutablePath, const std::st
   std::string Text;
   if (!ReadWholeFile(LogPath, Text))
     return {false, "cannot read the uninstall log \"" + LogPath + "\": " + std::strerror(errno)};
-  CarryOutUninstallSteps(ReadUninstallLog(Text, FolderOf(LogPath)));
+  const std::string LogFolder = FolderOf(LogPath);
+  const std::vector<TUninstallStep> Steps = ReadUninstallLog(Text, LogFolder);
+  CarryOutUninstallSteps(Steps);
   ::unlink(LogPath.c_str());
   RemoveUninstallEntry(EntryName, ExecutablePath);
   ::unlink(ExecutablePath.c_str());
+  // The folder of the log and the executable cannot go while they are in it; when the log
+  // lists it, it gets one more try now that both are gone. Still only when empty.
+  const TUninstallStep OwnFolder{TUninstallStep::RemoveFolder, LogFolder};
+  if (std::find(Steps.begin(), Steps.end(), OwnFolder) != Steps.end()) ::rmdir(LogFolder.c_str());
   return {true, {}};
 }

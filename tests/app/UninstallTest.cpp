@@ -127,6 +127,25 @@ TEST_F(UninstallShowTest, WithoutALogNothingGoes) {
   EXPECT_TRUE(fs::exists(Link));
 }
 
+// The install folder holds the log and the executable until the very end.
+TEST_F(UninstallShowTest, TheListedFolderOfTheLogGoesLast) {
+  const std::string Link = Install + "/Ocean";
+  Touch(Link);
+  Touch(Install + "/Ocean.ssp");
+  Touch(Install + "/Ocean.log", Install + "/Ocean.ssp\n" + Link + "\nfolder\n" + Install + "\n");
+  EXPECT_TRUE(UninstallShow(Link, Install + "/Ocean.log", "Ocean").Done);
+  EXPECT_FALSE(fs::exists(Install));
+
+  // With anything unlisted left inside, the folder stays.
+  fs::create_directories(Install);
+  Touch(Link);
+  Touch(Install + "/mine.txt");
+  Touch(Install + "/Ocean.log", "folder\n" + Install + "\n");
+  EXPECT_TRUE(UninstallShow(Link, Install + "/Ocean.log", "Ocean").Done);
+  EXPECT_TRUE(fs::exists(Install + "/mine.txt"));
+  EXPECT_FALSE(fs::exists(Link));
+}
+
 TEST_F(UninstallShowTest, AnEmptyLogTakesOnlyItselfAndTheExecutable) {
   const std::string Link = Install + "/Ocean";
   Touch(Link);
