@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "Globals.h"
@@ -62,6 +63,12 @@ void TForm1::ShowStorePicture() {
 void TForm1::Timer1Timer() {
   if (ParentWindow.Viewable()) return;
   Timer1.stop();
+  // A video output drawing into the destroyed window has X errors pending on its own
+  // connection; its teardown puts Xlib's default error handler back before it closes that
+  // connection, and that handler ends the process with status 1. Nothing of the preview
+  // needs tearing down (it writes nothing), so a destroyed host ends it here and now.
+  if (PreviewPlayer && (PreviewPlayer->PanelPlayer || PreviewPlayer->PanelReal) && ParentWindow.Destroyed())
+    std::_Exit(0);
   FormClose();
   QCoreApplication::exit(0);
 }

@@ -173,6 +173,35 @@ def scenario_preview_off_leaves_the_box(tools, folder):
         host.close()
 
 
+def scenario_preview_video_plays_and_lets_the_screen_sleep(tools, folder):
+    clip = os.path.join(folder, "clip.mpg")
+    # Red for its first second, then blue: blue shows that it plays, not just that it loaded.
+    h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=160x120:d=1:r=25",
+          "-f", "lavfi", "-i", "color=c=blue:s=160x120:d=19:r=25", "-filter_complex", "[0][1]concat=n=2:v=1:a=0",
+          "-c:v", "mpeg1video", "-q:v", "2", clip)
+    link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": clip, "PreviewPictureOffset": -1})
+    host = Host()
+    process = preview(link, host.box, {"SCREENSAVER_MPV_VO": "x11", "SCREENSAVER_MPV_AO": "null"})
+    try:
+        # A video fills the panel: 160x120 stretched to the 200x150 box.
+        for x, y in ((100, 75), (5, 5), (195, 145)):
+            h.check(h.wait_until(lambda: h.near(box_pixel(x, y), h.BLUE, 60), 5, 0.2),
+                    f"no video at {x},{y} of the box: {box_pixel(x, y)}")
+        # The server's screensaver still comes on while the preview plays.
+        h.run("xset", "s", "2", "0")
+        time.sleep(3.5)
+        state = h.run(tools.xss_state).stdout.decode().strip()
+        h.check(process.poll() is None, "preview ended on its own")
+        h.check(state == "on", f"the screen was kept awake by the preview: {state}")
+        h.run("xset", "s", "reset")
+        h.run("xset", "s", "off")
+        ends_quickly(process, host, "XDestroyWindow", host.outer)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
 def scenario_preview_missing_video_control_text(tools, folder):
     clip = os.path.join(folder, "clip.mpg")
     h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120:rate=25",
