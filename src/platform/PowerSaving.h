@@ -1,6 +1,15 @@
 // The monitor's power saving (DPMS) while a show runs.
 #pragma once
 
+#include <cstdint>
+
+// DPMS levels as the server numbers them.
+enum TPowerLevel : uint8_t { plOn = 0, plStandby = 1, plSuspend = 2, plOff = 3 };
+
+// The level the user's schedule asks for after IdleSeconds without input: the deepest
+// level whose timeout (seconds; 0 disables that level) has passed, plOn when none has.
+TPowerLevel DuePowerLevel(unsigned Standby, unsigned Suspend, unsigned Off, unsigned long IdleSeconds);
+
 // True when the server's DPMS has put the monitor in standby, suspend or off. False when it
 // is on, when DPMS is disabled or missing, and without an X display.
 bool MonitorAsleep();

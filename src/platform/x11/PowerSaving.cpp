@@ -33,6 +33,13 @@ TPowerState QueryPower(Display* Dpy) {
 
 }  // namespace
 
+TPowerLevel DuePowerLevel(unsigned Standby, unsigned Suspend, unsigned Off, unsigned long IdleSeconds) {
+  const std::array<std::pair<unsigned, TPowerLevel>, 3> Schedule{{{Off, plOff}, {Suspend, plSuspend}, {Standby, plStandby}}};
+  for (const auto& [Timeout, Level] : Schedule)
+    if (Timeout != 0 && IdleSeconds >= Timeout) return Level;
+  return plOn;
+}
+
 bool MonitorAsleep() {
   const TPowerState State = QueryPower(QtDisplay());
   return State.Enabled && State.Level != DPMSModeOn;
@@ -51,16 +58,11 @@ bool FollowPowerSchedule() {
   XScreenSaverQueryInfo(Dpy, DefaultRootWindow(Dpy), Info);
   const unsigned long IdleSeconds = Info->idle / 1000;
   XFree(Info);
-  // Deepest first: the first state whose timeout has passed is the one due.
-  const std::array<std::pair<CARD16, CARD16>, 3> Schedule{{{Off, DPMSModeOff}, {Suspend, DPMSModeSuspend},
-                                                           {Standby, DPMSModeStandby}}};
-  for (const auto& [Timeout, Level] : Schedule) {
-    if (Timeout == 0 || IdleSeconds < Timeout) continue;
-    if (State.Level < Level) {
-      DPMSForceLevel(Dpy, Level);
-      XFlush(Dpy);
-    }
-    return true;
+  const TPowerLevel Due = DuePowerLevel(Standby, Suspend, Off, IdleSeconds);
+  if (Due == plOn) return State.Level != DPMSModeOn;
+  if (State.Level < Due) {
+    DPMSForceLevel(Dpy, Due);
+    XFlush(Dpy);
   }
-  return State.Level != DPMSModeOn;
+  return true;
 }
