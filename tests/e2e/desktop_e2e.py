@@ -156,6 +156,20 @@ def scenario_desktop_two_monitors(tools, folder):
 scenario_desktop_two_monitors.DISPLAY_SIZE = (1280, 480)
 
 
+def scenario_desktop_fractional_scale(tools, folder):
+    show = Show(tools, folder, {"BackgroundMode": 0, "BackgroundColor": colour_value(RED)})
+    os.environ["QT_SCALE_FACTOR"] = "1.75"
+    try:
+        start_and_wait(show, colour=RED)
+    finally:
+        del os.environ["QT_SCALE_FACTOR"]
+    edges = [(SCREEN_W - 1, 0), (SCREEN_W - 1, SCREEN_H - 1), (0, SCREEN_H - 1), (SCREEN_W - 1, SCREEN_H // 2)]
+    uncovered = [(x, y) for x, y in edges if not near(pixel(x, y), RED)]
+    check(not uncovered, f"uncovered pixels at a scale factor of 1.75: {uncovered}")
+    run("xdotool", "key", "a")
+    check(show.wait_exit() == 0, "a key did not end the show")
+
+
 def scenario_desktop_input_grab(tools, folder):
     show = Show(tools, folder, {"BackgroundMode": 0, "BackgroundColor": colour_value(RED), "DisableKeyPress": 1})
     start_and_wait(show, colour=RED)
