@@ -2,25 +2,27 @@
 // executable and runs the one form of that mode.
 #include <QApplication>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "CommandLine.h"
+#include "DisplayReachable.h"
 #include "HostedRunner.h"
 #include "Globals.h"
-#include "InstanceMarker.h"
+#include "PreviewMode.h"
+#include "RunOptions.h"
+#include "UninstallMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
 #include "UnitScreenSaverFile.h"
 
 namespace {
-
-// Marks a running preview; a second preview started while one lives ends at once.
-constexpr std::string_view PreviewMarkerName = "This is our screensaver";
 
 // Closes and frees the show object however the mode ends.
 struct TShowOwner {
@@ -34,14 +36,23 @@ struct TShowOwner {
   TShowOwner& operator=(const TShowOwner&) = delete;
 };
 
+// The modes that open a window. A missing or unreachable display would make Qt abort with
+// a core dump; they say so in one line and end with status 1 instead. A platform other
+// than X named in QT_QPA_PLATFORM (offscreen, in tests and packaging) needs no display.
+bool DisplayMissing(uint8_t Mode) {
+  static constexpr uint8_t WindowModes[] = {rmShow, rmConfigure, rmPreview, rmViewSettings, rmAltShow};
+  if (std::find(std::begin(WindowModes), std::end(WindowModes), Mode) == std::end(WindowModes)) return false;
+  const char* Platform = std::getenv("QT_QPA_PLATFORM");
+  if (Platform && *Platform && std::string_view(Platform) != "xcb") return false;
+  std::string Reason;
+  if (DisplayReachable(Reason)) return false;
+  std::fprintf(stderr, "screensaver: no X display to show on (%s)\n", Reason.c_str());
+  return true;
+}
+
 // The application object exists only once a form is about to be made, so that a missing
-// show, rmNone and the modes without a form run without a display.
+// show and rmNone run without a display.
 int RunPlayer(int& ArgCount, char** Arguments) {
-  // Without a display Qt would abort with a core dump; say what is missing instead.
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-    std::fputs("screensaver: no X display to play the show on (DISPLAY is not set)\n", stderr);
-    return 1;
-  }
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
   // decimal comma; QApplication has just set the locale from the environment.
@@ -50,18 +61,6 @@ int RunPlayer(int& ArgCount, char** Arguments) {
   Form->setAttribute(Qt::WA_DeleteOnClose);
   Form->show();
   return App.exec();
-}
-
-int RunPreview(int ArgCount, char** Arguments) {
-  if (!ClaimInstanceMarker(PreviewMarkerName)) return 0;
-  const std::optional<uint64_t> Parent = ArgCount > 2 ? ParseWindowId(Arguments[2]) : std::nullopt;
-  if (!Parent) {
-    std::fprintf(stderr, "screensaver: preview needs the parent window id (decimal or 0x hexadecimal), got %s\n",
-                 ArgCount > 2 ? Arguments[2] : "nothing");
-    return 1;
-  }
-  PreviewParentWindow = *Parent;
-  return 0;
 }
 
 }  // namespace
@@ -79,10 +78,12 @@ int main(int ArgCount, char** Arguments) {
                                                                       : std::nullopt);
   // Uninstalling is the one way in that never creates a show object: its procedure hooks
   // in here, before anything of the show is touched.
-  if (Choice.Uninstall) return 0;
+  if (Choice.Uninstall) return RunUninstall(ArgCount, Arguments);
   RunMode = Choice.Mode;
 
   TShowOwner Show;
+  // The options ask for write access: a show the user cannot write ends the program here,
+  // before any form, with one line on stderr. /v opens it read-only.
   if (!LoadShow(*CurrentShow, RunMode == rmConfigure)) {
     std::fprintf(stderr, "screensaver: cannot open show file %s\n", CurrentShow->FileName.c_str());
     return 1;
@@ -90,12 +91,16 @@ int main(int ArgCount, char** Arguments) {
   TempFolder = GetTempFolder();
   StorePath = StorePathFor(CurrentShow->FileName);
   ProgramFolder = ExecutableFolder();
+  if (DisplayMissing(RunMode)) return 1;
 
   if (Host.Hosted) return RunHosted(ArgCount, Arguments, Host.Window);
   switch (RunMode) {
     case rmShow:
     case rmAltShow:
       return RunPlayer(ArgCount, Arguments);
+    case rmConfigure:
+    case rmViewSettings:
+      return RunOptions(ArgCount, Arguments);
     case rmPreview:
       return RunPreview(ArgCount, Arguments);
     default:

@@ -82,3 +82,26 @@ bool LoadShow(TScreenSaverFile& Show, bool WriteAccess);
 // folder cannot be made or written (a system-wide install), a per-user folder instead:
 // $XDG_CACHE_HOME (default ~/.cache) + "/screensaver/" + ShowName() + "/Temp".
 std::string GetTempFolder();
+
+// The web address an author's text stands for: http or https only, "http://" added when the
+// text names no scheme. Empty when the text is anything else (another scheme, spaces or
+// control characters, no host): author texts are untrusted and must not reach other handlers.
+std::string WebAddressUrl(std::string_view Address);
+// "mailto:" and the address when the text is one plain e-mail address, else empty.
+std::string MailAddressUrl(std::string_view Address);
+
+// Opens the address in the user's browser (through xdg-open, never a shell); an address
+// that WebAddressUrl refuses does nothing. True when the opener was started.
+bool OpenWebAddress(std::string_view Address);
+// Opens a new mail to the address in the user's mail program; refused texts do nothing.
+bool OpenMailAddress(std::string_view Address);
+
+// A named skin theme of the options dialog.
+struct TSkinTheme {
+  std::string_view Name;
+  std::string_view StyleSheet;
+};
+
+// The first of the registered themes, in registration order, whose name equals Name
+// exactly (letter case counts); null when none does.
+const TSkinTheme* FindTheme(std::string_view Name, const TSkinTheme* Registered, size_t Count);

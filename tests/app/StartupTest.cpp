@@ -48,9 +48,12 @@ class StartupTest : public ::testing::TestWithParam<const char*> {
         .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
   }
 
-  // Runs the link with Arguments, without a display and with the marker folder inside
-  // the test's own folder, and collects its exit status and what it wrote on stderr.
-  TRun Run(std::vector<std::string> Arguments) const {
+  // Runs the link with Arguments, without a display (unless Extra names one) and with the
+  // marker folder inside the test's own folder, and collects its exit status and what it
+  // wrote on stderr. Unprivileged runs it as the user nobody when this process is root, so
+  // that file modes count as they do for a user.
+  TRun Run(std::vector<std::string> Arguments, const std::vector<std::string>& Extra = {},
+           bool Unprivileged = false) const {
     std::vector<std::string> Environment;
     for (char** Entry = environ; *Entry; ++Entry) {
       const std::string_view Variable(*Entry);
@@ -60,7 +63,11 @@ class StartupTest : public ::testing::TestWithParam<const char*> {
       Environment.emplace_back(Variable);
     }
     Environment.push_back("XDG_RUNTIME_DIR=" + Folder);
+    Environment.insert(Environment.end(), Extra.begin(), Extra.end());
     Arguments.insert(Arguments.begin(), Link);
+    if (Unprivileged && ::geteuid() == 0)
+      Arguments.insert(Arguments.begin(),
+                       {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
 
     std::vector<char*> Argv;
     for (std::string& Argument : Arguments) Argv.push_back(Argument.data());
@@ -76,7 +83,7 @@ class StartupTest : public ::testing::TestWithParam<const char*> {
     posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
     pid_t Child = 0;
     TRun Result;
-    const int Spawned = posix_spawn(&Child, Link.c_str(), &Actions, nullptr, Argv.data(), Envp.data());
+    const int Spawned = posix_spawn(&Child, Argv[0], &Actions, nullptr, Argv.data(), Envp.data());
     posix_spawn_file_actions_destroy(&Actions);
     ::close(Pipe[1]);
     EXPECT_EQ(Spawned, 0);
@@ -105,16 +112,21 @@ TEST_P(StartupTest, MissingShowEndsEveryModeButUninstall) {
   }
 }
 
+// Without a display the question cannot be asked: one line, status 1, nothing removed.
 TEST_P(StartupTest, UninstallNeverTouchesTheShow) {
+  std::ofstream(Folder + "/Ocean.log") << Link << "\n";
   const TRun Result = Run({"/u"});
-  EXPECT_EQ(Result.Status, 0);
-  EXPECT_EQ(Result.Errors, "");
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Result.Errors;
+  EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Result.Errors;
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_TRUE(fs::exists(Folder + "/Ocean.log"));
   EXPECT_FALSE(fs::exists(Folder + "/Temp"));
 }
 
 TEST_P(StartupTest, ModesWithoutAFormRunWithoutADisplay) {
   WriteShow(true);
-  for (const char* Mode : {"/x", "/c", "/v", "C"}) {
+  for (const char* Mode : {"/x", "Q"}) {
     const TRun Result = Run({Mode});
     EXPECT_EQ(Result.Status, 0) << Mode << ": " << Result.Errors;
     EXPECT_EQ(Result.Errors, "") << Mode;
@@ -122,41 +134,66 @@ TEST_P(StartupTest, ModesWithoutAFormRunWithoutADisplay) {
   EXPECT_TRUE(fs::is_directory(Folder + "/Temp"));
 }
 
-TEST_P(StartupTest, TheShowWithoutADisplayIsAClearError) {
+// A display that is not set and one that cannot be opened end every mode with a window in
+// one line and status 1, never in an abort.
+TEST_P(StartupTest, EveryWindowModeReportsAMissingOrUnreachableDisplay) {
   WriteShow(true);
-  for (const char* Mode : {"/s", "/z"}) {
-    const TRun Result = Run({Mode});
-    EXPECT_EQ(Result.Status, 1) << Mode;
-    EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Mode << ": " << Result.Errors;
+  const std::vector<std::vector<std::string>> Modes = {{"/s"}, {"/z"}, {"/c"}, {}, {"/v"}, {"/p", "4512"}};
+  for (const std::vector<std::string>& Display : {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:77"},
+                                                  std::vector<std::string>{"DISPLAY=:77", "QT_QPA_PLATFORM=xcb"}}) {
+    for (const auto& Mode : Modes) {
+      if (Display.size() > 1 && Mode != Modes.front()) continue;  // the platform named: one mode will do
+      const TRun Result = Run(Mode, Display);
+      const std::string Label = (Mode.empty() ? "no argument" : Mode[0]) + (Display.empty() ? "" : " " + Display[0]);
+      EXPECT_EQ(Result.Status, 1) << Label;
+      EXPECT_EQ(Result.Errors.rfind("screensaver: no X display", 0), 0u) << Label << ": " << Result.Errors;
+      EXPECT_NE(Result.Errors.find(Display.empty() ? "DISPLAY is not set" : "DISPLAY=:77"), std::string::npos)
+          << Label << ": " << Result.Errors;
+      EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Label << ": " << Result.Errors;
+    }
   }
 }
 
 TEST_P(StartupTest, WrongSignatureStillRunsTheMode) {
   WriteShow(false);
-  const TRun Result = Run({"/c"});
+  const TRun Result = Run({"/x"});
   EXPECT_EQ(Result.Status, 0) << Result.Errors;
   EXPECT_TRUE(fs::is_directory(Folder + "/Temp"));
 }
 
+// Root ignores file modes, so as root the program runs as nobody, who owns the show then.
 TEST_P(StartupTest, ConfigureNeedsAWritableShow) {
   WriteShow(true);
   fs::permissions(ShowPath(), fs::perms::owner_read, fs::perm_options::replace);
-  if (::access(ShowPath().c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
-  EXPECT_EQ(Run({"/c"}).Status, 1);
-  EXPECT_EQ(Run({"/v"}).Status, 0);
+  if (::geteuid() == 0) {
+    fs::permissions(Folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    ASSERT_EQ(::chown(ShowPath().c_str(), 65534, 65534), 0);
+  }
+  const std::vector<std::string> Offscreen = {"QT_QPA_PLATFORM=offscreen"};
+  const TRun Configure = Run({"/c"}, Offscreen, true);
+  EXPECT_EQ(Configure.Status, 1) << Configure.Errors;
+  EXPECT_NE(Configure.Errors.find("cannot open show file"), std::string::npos) << Configure.Errors;
+  const TRun View = Run({"/v"}, Offscreen, true);
+  EXPECT_EQ(View.Status, 0) << View.Errors;
 }
 
 TEST_P(StartupTest, PreviewNeedsAWindowId) {
   WriteShow(true);
+  const std::vector<std::string> Offscreen = {"QT_QPA_PLATFORM=offscreen"};
   const std::vector<std::vector<std::string>> Bad = {{"/p"}, {"/p", ""}, {"/p", "junk"}, {"/p", "12abc"},
                                                      {"/p", "0x"}, {"/p", "4294967296"}};
   for (const auto& Arguments : Bad) {
-    const TRun Result = Run(Arguments);
+    const TRun Result = Run(Arguments, Offscreen);
     const std::string Label = Arguments.size() > 1 ? Arguments[1] : "(missing)";
     EXPECT_EQ(Result.Status, 1) << Label;
     EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Label << ": " << Result.Errors;
   }
-  for (const char* Id : {"4512", "0x10", "0X1A"}) EXPECT_EQ(Run({"/p", Id}).Status, 0) << Id;
+  // Good ids get past the id check and stop at the missing display.
+  for (const char* Id : {"4512", "0x10", "0X1A"}) {
+    const TRun Result = Run({"/p", Id});
+    EXPECT_EQ(Result.Status, 1) << Id;
+    EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Id << ": " << Result.Errors;
+  }
 }
 
 TEST_P(StartupTest, SecondPreviewEndsAtOnceWhileOneRuns) {
@@ -167,15 +204,16 @@ TEST_P(StartupTest, SecondPreviewEndsAtOnceWhileOneRuns) {
   ASSERT_GE(Held, 0);
   ASSERT_EQ(::flock(Held, LOCK_EX | LOCK_NB), 0);
 
-  EXPECT_EQ(Run({"/p", "0x10"}).Status, 0);
+  const std::vector<std::string> Offscreen = {"QT_QPA_PLATFORM=offscreen"};
+  EXPECT_EQ(Run({"/p", "0x10"}, Offscreen).Status, 0);
   // The running preview is found before the window id is looked at: even a bad id ends
   // the second instance quietly.
-  const TRun Bad = Run({"/p", "junk"});
+  const TRun Bad = Run({"/p", "junk"}, Offscreen);
   EXPECT_EQ(Bad.Status, 0);
   EXPECT_EQ(Bad.Errors, "");
 
   ::close(Held);
-  EXPECT_EQ(Run({"/p", "junk"}).Status, 1);
+  EXPECT_EQ(Run({"/p", "junk"}, Offscreen).Status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(LinkNames, StartupTest, ::testing::Values("Ocean", "Ocean.scr"),

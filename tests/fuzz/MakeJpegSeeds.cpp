@@ -1,5 +1,5 @@
 // Writes small JPEG seeds for the decoder fuzzer: baseline and progressive, grey and
-// colour, odd sizes, and one carrying an EXIF orientation.
+// colour, CMYK, odd sizes, and one carrying an EXIF orientation.
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -29,7 +29,7 @@ void Write(const std::filesystem::path& Path, const TSeed& Seed) {
   Info.image_width = static_cast<JDIMENSION>(Seed.Width);
   Info.image_height = static_cast<JDIMENSION>(Seed.Height);
   Info.input_components = Seed.Components;
-  Info.in_color_space = Seed.Components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  Info.in_color_space = Seed.Components == 1 ? JCS_GRAYSCALE : Seed.Components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&Info);
   jpeg_set_quality(&Info, 75, TRUE);
   if (Seed.Progressive) jpeg_simple_progression(&Info);
@@ -58,7 +58,8 @@ int main(int Argc, char** Argv) {
   const TSeed Seeds[] = {
       {"grey.jpg", 8, 8, 1, false, 0},          {"colour.jpg", 17, 13, 3, false, 0},
       {"progressive.jpg", 40, 24, 3, true, 0},  {"portrait.jpg", 24, 16, 3, false, 6},
-      {"mirrored.jpg", 16, 24, 3, true, 8},
+      {"mirrored.jpg", 16, 24, 3, true, 8},     {"ink.jpg", 16, 16, 4, false, 0},
+      {"ink-progressive.jpg", 24, 16, 4, true, 0},
   };
   for (const TSeed& Seed : Seeds) Write(Folder / Seed.Name, Seed);
   return 0;

@@ -29,13 +29,21 @@ struct TErrorManager {
   std::longjmp(reinterpret_cast<TErrorManager*>(Info->err)->Jump, 1);
 }
 
-// Level -1 is a warning about damaged data (also a premature end of the data): such a
-// picture counts as undecodable rather than being shown with grey or smeared blocks.
-void EmitMessage(j_common_ptr Info, int Level) {
-  if (Level < 0) ErrorExit(Info);
-}
+// Warnings (level -1) are about data libjpeg recovers from itself: a missing end marker,
+// stray bytes between markers, a cut-off file whose missing rows come out grey. Every
+// viewer shows such pictures, so they decode as far as libjpeg gets.
+void EmitMessage(j_common_ptr, int) {}
 
 void OutputMessage(j_common_ptr) {}
+
+// A progressive picture may hold any number of scans, each a pass over every coefficient;
+// a hostile one with millions of tiny scans would take minutes. Real files have about ten.
+constexpr int MaxScans = 500;
+
+void CheckScans(j_common_ptr Common) {
+  const auto* Info = reinterpret_cast<j_decompress_ptr>(Common);
+  if (Info->is_decompressor && Info->input_scan_number > MaxScans) ErrorExit(Common);
+}
 
 // Progressive pictures keep every coefficient in memory; beyond this the decode fails
 // (libjpeg has no backing store here) instead of exhausting the machine.
@@ -48,6 +56,7 @@ class TDecompressor {
     Error.Base.error_exit = ErrorExit;
     Error.Base.emit_message = EmitMessage;
     Error.Base.output_message = OutputMessage;
+    Progress.progress_monitor = CheckScans;
   }
   ~TDecompressor() { jpeg_destroy_decompress(&Info); }
   TDecompressor(const TDecompressor&) = delete;
@@ -55,6 +64,7 @@ class TDecompressor {
 
   jpeg_decompress_struct Info{};
   TErrorManager Error{};
+  jpeg_progress_mgr Progress{};
 };
 
 class TRowSink {
@@ -70,9 +80,15 @@ bool ReadHeader(TDecompressor& Decompressor, std::span<const uint8_t> Data) {
   if (setjmp(Decompressor.Error.Jump)) return false;
   jpeg_create_decompress(&Decompressor.Info);
   Decompressor.Info.mem->max_memory_to_use = MaxDecoderMemory;
+  Decompressor.Info.progress = &Decompressor.Progress;
   jpeg_mem_src(&Decompressor.Info, Data.data(), static_cast<unsigned long>(Data.size()));
   jpeg_save_markers(&Decompressor.Info, JPEG_APP0 + 1, 0xFFFF);
   return jpeg_read_header(&Decompressor.Info, TRUE) == JPEG_HEADER_OK;
+}
+
+// Print workflows write CMYK and YCCK pictures; libjpeg hands them out as CMYK.
+bool IsInk(const jpeg_decompress_struct& Info) {
+  return Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
 }
 
 bool SetScale(TDecompressor& Decompressor, int32_t Denominator) {
@@ -80,21 +96,35 @@ bool SetScale(TDecompressor& Decompressor, int32_t Denominator) {
   jpeg_decompress_struct& Info = Decompressor.Info;
   Info.scale_num = 1;
   Info.scale_denom = static_cast<unsigned>(Denominator);
-  Info.out_color_space = JCS_EXT_BGRX;
+  Info.out_color_space = IsInk(Info) ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_calc_output_dimensions(&Info);
   return true;
 }
 
-// The rows of a picture whose EOI marker is missing are all there, so the end of the
-// data is not checked: the decompressor is released unfinished.
+// CMYK to the frame's 0xFFRRGGBB, in place (both are four bytes a pixel). Adobe's
+// applications store the inks inverted (0 is full ink) and mark the file with their APP14
+// block; without that block 255 is full ink.
+void InkToRgb(uint8_t* Row, JDIMENSION Width, bool Inverted) {
+  for (JDIMENSION x = 0; x < Width; ++x, Row += 4) {
+    uint32_t C = Row[0], M = Row[1], Y = Row[2], K = Row[3];
+    if (!Inverted) C = 255 - C, M = 255 - M, Y = 255 - Y, K = 255 - K;
+    const uint32_t Pixel = 0xFF000000u | (C * K / 255) << 16 | (M * K / 255) << 8 | (Y * K / 255);
+    std::memcpy(Row, &Pixel, sizeof Pixel);
+  }
+}
+
+// The end of the data is not checked: a picture whose EOI marker is missing has all its
+// rows, and the decompressor is released unfinished.
 bool DecodeRows(TDecompressor& Decompressor, TRowSink& Sink) {
   if (setjmp(Decompressor.Error.Jump)) return false;
   jpeg_decompress_struct& Info = Decompressor.Info;
+  const bool Ink = IsInk(Info), Inverted = Info.saw_Adobe_marker != 0;
   jpeg_start_decompress(&Info);
   while (Info.output_scanline < Info.output_height) {
     const int32_t Y = static_cast<int32_t>(Info.output_scanline);
     JSAMPROW Row = reinterpret_cast<JSAMPROW>(Sink.RowBuffer(Y));
     if (jpeg_read_scanlines(&Info, &Row, 1) != 1) return false;
+    if (Ink) InkToRgb(Row, Info.output_width, Inverted);
     Sink.RowDone(Y);
   }
   return true;

@@ -47,6 +47,10 @@ class TFormMain : public QWidget {
   void TimerPlayerTimer();
   void ChooseTransition();
   void PicShowComplete();
+  // The interval before the next tick after an item that could not be presented: Interval,
+  // or a rest once a whole round of items went by without one presented.
+  int NothingPresented(int Interval);
+  void ItemPresented();
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -100,4 +104,5 @@ class TFormMain : public QWidget {
   uint64_t PictureJob = 0;     // the preparation whose result is still wanted
   QThreadPool Preparation;     // decodes and composes pictures off the UI thread
   QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
+  int32_t ItemsNotPresented = 0;  // items in a row that could not be presented
 };

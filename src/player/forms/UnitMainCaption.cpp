@@ -4,7 +4,7 @@
 
 #include "Globals.h"
 #include "UnitMain.h"
-#include "Windows1252.h"
+#include "CaptionCharset.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ TCaptionPlace PlaceOf(uint8_t Location) {
   return {true, false, false, Qt::AlignLeft};
 }
 
-QString ShowText(const std::string& Bytes) {
-  const std::string Text = Windows1252ToUtf8(std::string_view(Bytes.c_str()));  // ends at a zero byte
+// Texts are bytes in the code page of the caption font's character set.
+QString ShowText(const std::string& Bytes, uint8_t Charset) {
+  const std::string Text = CharsetToUtf8(std::string_view(Bytes.c_str()), Charset);  // ends at a zero byte
   QString Result = QString::fromStdString(Text);
   Result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   Result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -42,7 +43,7 @@ QString ShowText(const std::string& Bytes) {
 }
 
 QFont CaptionQFont(const TShowFont& Font) {
-  QFont Result(ShowText(Font.Name));
+  QFont Result(ShowText(Font.Name, Font.Charset));
   if (Font.Size > 0) Result.setPointSize(Font.Size);
   Result.setBold(Font.Bold);
   Result.setItalic(Font.Italic);
@@ -68,7 +69,7 @@ void TFormMain::SetupCaption() {
 }
 
 void TFormMain::SetCaptionText(const std::string& Caption) {
-  LabelCaption->setText(ShowText(Caption));
+  LabelCaption->setText(ShowText(Caption, CurrentShow->CaptionFont.Charset));
   PlaceCaption();
 }
 

@@ -47,11 +47,13 @@ void TFormMain::ShowPicture(const TItemRecord& Item, const QString& DeleteAfter)
 
 void TFormMain::PictureReady(uint64_t Ticket, std::shared_ptr<TPixelFrame> Frame, bool Prepared, int64_t Started) {
   if (Closed || Ticket != PictureJob) return;
-  int32_t Delay = FailedInterval;
+  int32_t Delay = 0;
   if (Prepared) {
+    ItemPresented();
     PicShow->Picture = std::move(Frame);
     Delay = PictureDelay(CurrentShow->ImageInterval, static_cast<uint32_t>(NowMs() - Started));
   } else {
+    Delay = NothingPresented(FailedInterval);
     PicShow->Stop();
     PicShow->Clear();
   }

@@ -54,7 +54,7 @@ void TFormMain::TimerPlayerTimer() {
   }
   // Other kinds, and Flash, video and RealMedia items while their controls do not
   // exist, are skipped: waiting on a control that is not there would stop the show.
-  TimerPlayer.setInterval(SkipInterval);
+  TimerPlayer.setInterval(NothingPresented(SkipInterval));
   TimerPlayer.start();
 }
 

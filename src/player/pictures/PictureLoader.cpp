@@ -10,6 +10,7 @@
 #include <QString>
 #include <cerrno>
 #include <mutex>
+#include <string_view>
 
 #include "JpegDecoder.h"
 #include "UnitGlobe.h"
@@ -25,8 +26,14 @@ void CopyImage(const QImage& Image, TPixelFrame& Out) {
   }
 }
 
+// Windows bitmaps under the names the picture loader registers for them, which Qt does
+// not know.
+constexpr std::string_view BitmapExtensions[] = {".dib", ".rle"};
+
 bool LoadWithQt(const std::string& Path, TPixelFrame& Out) {
   QImageReader Reader(QString::fromStdString(Path));
+  for (const std::string_view Extension : BitmapExtensions)
+    if (EndsWithNoCase(Path, Extension)) Reader.setFormat("bmp");
   Reader.setAutoTransform(true);
   Reader.setAllocationLimit(static_cast<int>(MaxPicturePixels * 4 / (1024 * 1024)));
   const QSize Size = Reader.size();
@@ -54,12 +61,46 @@ void InitializeImageMagick() {
   });
 }
 
-bool LoadWithImageMagick(const std::string& Path, TPixelFrame& Out) {
+// The formats ImageMagick decodes for the player, the ones Qt has no reader for. The coder
+// is named by the file's extension (as the picture loader registers decoders) or by the
+// format's signature, and named explicitly: ImageMagick is never left to guess among its
+// hundreds of coders, some of which read other files or run programs.
+struct TMagickFormat {
+  const char* Coder;
+  std::string_view Extensions[4];
+  std::string_view Signature;  // the first bytes of every such file; empty for none
+};
+
+constexpr TMagickFormat MagickFormats[] = {
+    {"PSD", {".psd", ".pdd"}, "8BPS"},
+    {"PCX", {".pcx"}, {}},
+    {"TGA", {".tga", ".vda", ".icb", ".vst"}, {}},
+    {"WMF", {".wmf"}, "\xD7\xCD\xC6\x9A"},
+    {"SGI", {".sgi", ".rgb", ".rgba", ".bw"}, "\x01\xDA"},
+};
+
+const char* MagickCoderFor(const std::string& Path, std::span<const uint8_t> Data) {
+  for (const TMagickFormat& Format : MagickFormats)
+    for (const std::string_view Extension : Format.Extensions)
+      if (!Extension.empty() && EndsWithNoCase(Path, Extension)) return Format.Coder;
+  const std::string_view Head(reinterpret_cast<const char*>(Data.data()), Data.size());
+  for (const TMagickFormat& Format : MagickFormats)
+    if (!Format.Signature.empty() && Head.starts_with(Format.Signature)) return Format.Coder;
+  return nullptr;
+}
+
+// Reads from memory with the coder named: no file name reaches ImageMagick, so nothing in
+// it ("[0]", "@list", "format:") is ever interpreted.
+bool LoadWithImageMagick(const std::string& Path, std::span<const uint8_t> Data, TPixelFrame& Out) {
+  const char* Coder = MagickCoderFor(Path, Data);
+  if (Coder == nullptr || Data.empty()) return false;
   InitializeImageMagick();
   try {
     Magick::Image Image;
     Image.quiet(true);
-    Image.read(Path);
+    Image.magick(Coder);
+    Image.read(Magick::Blob(Data.data(), Data.size()));
+    if (Image.magick() != Coder) return false;
     const int64_t Width = Image.columns(), Height = Image.rows();
     if (Width <= 0 || Height <= 0 || Width * Height > MaxPicturePixels) return false;
     if (Image.matte()) {
@@ -110,5 +151,5 @@ bool LoadPictureFile(const std::string& Path, TPixelFrame& Out, int32_t WantWidt
   if (!ReadPictureBytes(Path, Bytes)) return false;
   if (IsJpegPicture(Path, Bytes)) return DecodeJpeg(Bytes, WantWidth, WantHeight, Out);
   const std::string Native = NativePath(Path);
-  return LoadWithQt(Native, Out) || LoadWithImageMagick(Native, Out);
+  return LoadWithQt(Native, Out) || LoadWithImageMagick(Native, Bytes, Out);
 }

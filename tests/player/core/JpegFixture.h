@@ -64,6 +64,39 @@ inline std::vector<uint8_t> EncodeJpeg(const TPixelFrame& Frame, uint16_t Orient
   return Bytes;
 }
 
+// Encodes a solid Width x Height picture of the four ink bytes Ink (C, M, Y, K as stored)
+// in the colour space Space (JCS_CMYK or JCS_YCCK), with or without Adobe's APP14 block.
+inline std::vector<uint8_t> EncodeInkJpeg(int32_t Width, int32_t Height, const uint8_t (&Ink)[4], J_COLOR_SPACE Space,
+                                          bool AdobeMarker) {
+  jpeg_compress_struct Info{};
+  jpeg_error_mgr Error{};
+  Info.err = jpeg_std_error(&Error);
+  jpeg_create_compress(&Info);
+  unsigned char* Buffer = nullptr;
+  unsigned long Size = 0;
+  jpeg_mem_dest(&Info, &Buffer, &Size);
+  Info.image_width = static_cast<JDIMENSION>(Width);
+  Info.image_height = static_cast<JDIMENSION>(Height);
+  Info.input_components = 4;
+  Info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&Info);
+  jpeg_set_colorspace(&Info, Space);
+  Info.write_Adobe_marker = AdobeMarker ? TRUE : FALSE;
+  jpeg_set_quality(&Info, 95, TRUE);
+  jpeg_start_compress(&Info, TRUE);
+  std::vector<uint8_t> Row(static_cast<size_t>(Width) * 4);
+  for (size_t i = 0; i < Row.size(); ++i) Row[i] = Ink[i % 4];
+  while (Info.next_scanline < Info.image_height) {
+    JSAMPROW Pointer = Row.data();
+    jpeg_write_scanlines(&Info, &Pointer, 1);
+  }
+  jpeg_finish_compress(&Info);
+  jpeg_destroy_compress(&Info);
+  std::vector<uint8_t> Bytes(Buffer, Buffer + Size);
+  std::free(Buffer);
+  return Bytes;
+}
+
 // True when every channel of A and B differs by at most Tolerance.
 inline bool Near(uint32_t A, uint32_t B, int Tolerance = 24) {
   for (int Shift = 0; Shift < 32; Shift += 8) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr uint8_t StartOfScan[] = {0xFF, 0xDA};
+
 constexpr uint32_t Red = 0xFFFF0000u, Green = 0xFF00FF00u, Blue = 0xFF0000FFu, White = 0xFFFFFFFFu;
 
 struct TScaleCase {
@@ -113,15 +115,14 @@ TEST(DecodeJpegToSize, ResamplesToExactlyTheAskedSize) {
 TEST(DecodeJpeg, DamagedDataFailsCleanly) {
   const std::vector<uint8_t> Good = EncodeJpeg(QuadrantFrame(64, 64, 32, 32, Red, Green, Blue, White));
   std::vector<std::vector<uint8_t>> Damaged;
-  for (const size_t Length : {size_t{0}, size_t{1}, size_t{2}, size_t{20}, Good.size() / 3, Good.size() / 2,
-                              Good.size() - 40})
+  // Cut before the first scan starts: there is nothing to show.
+  const auto Scan = std::search(Good.begin(), Good.end(), std::begin(StartOfScan), std::end(StartOfScan));
+  ASSERT_NE(Scan, Good.end());
+  for (const size_t Length : {size_t{0}, size_t{1}, size_t{2}, size_t{20}, static_cast<size_t>(Scan - Good.begin())})
     Damaged.emplace_back(Good.begin(), Good.begin() + static_cast<std::ptrdiff_t>(Length));
   Damaged.emplace_back(256, 0);
   Damaged.emplace_back(Good);
   std::fill(Damaged.back().begin() + 2, Damaged.back().begin() + 200, 0xFF);  // tables gone
-  Damaged.emplace_back(Good);
-  Damaged.back().resize(Good.size() + 3000, 0);
-  std::fill(Damaged.back().begin() + static_cast<std::ptrdiff_t>(Good.size() / 2), Damaged.back().end(), 0x00);
   for (const std::vector<uint8_t>& Bytes : Damaged) {
     TPixelFrame Frame;
     EXPECT_FALSE(DecodeJpeg(Bytes, 0, 0, Frame)) << Bytes.size() << " bytes";
@@ -129,6 +130,66 @@ TEST(DecodeJpeg, DamagedDataFailsCleanly) {
   }
   int32_t Width = 0, Height = 0;
   EXPECT_FALSE(ReadJpegSize(Damaged.front(), Width, Height));
+}
+
+// What libjpeg recovers from itself decodes, as in every viewer: a missing end marker,
+// stray bytes before a marker, a file cut off inside its scan (the rows decoded show).
+TEST(DecodeJpeg, DecodesWhatLibjpegRecovers) {
+  const std::vector<uint8_t> Good = EncodeJpeg(QuadrantFrame(64, 64, 32, 32, Red, Green, Blue, White));
+  std::vector<uint8_t> NoEnd(Good.begin(), Good.end() - 2);
+  const auto Scan = std::search(Good.begin(), Good.end(), std::begin(StartOfScan), std::end(StartOfScan));
+  ASSERT_NE(Scan, Good.end());
+  std::vector<uint8_t> Stray = Good;
+  Stray.insert(Stray.begin() + (Scan - Good.begin()), {0x12, 0x34, 0x56});
+  std::vector<uint8_t> Cut(Good.begin(), Scan + (Good.end() - Scan) / 2);
+  struct TCase {
+    const char* Name;
+    const std::vector<uint8_t>& Bytes;
+    bool Whole;  // every quadrant decoded, not only the top
+  };
+  for (const TCase& Case : {TCase{"no end marker", NoEnd, true}, TCase{"stray bytes", Stray, true},
+                            TCase{"cut off", Cut, false}}) {
+    for (const int32_t Want : {0, 32}) {
+      TPixelFrame Frame;
+      ASSERT_TRUE(DecodeJpeg(Case.Bytes, Want, Want, Frame)) << Case.Name;
+      ASSERT_EQ(Frame.Width, Want == 0 ? 64 : 32) << Case.Name;
+      EXPECT_TRUE(Near(Frame.At(1, 1), Red)) << Case.Name;
+      EXPECT_TRUE(Near(Frame.At(Frame.Width - 2, 1), Green)) << Case.Name;
+      if (Case.Whole) {
+        EXPECT_TRUE(Near(Frame.At(1, Frame.Height - 2), Blue)) << Case.Name;
+        EXPECT_TRUE(Near(Frame.At(Frame.Width - 2, Frame.Height - 2), White)) << Case.Name;
+      }
+      ASSERT_TRUE(DecodeJpegToSize(Case.Bytes, 20, 20, Frame)) << Case.Name;
+      EXPECT_TRUE(Near(Frame.At(1, 1), Red)) << Case.Name;
+    }
+  }
+}
+
+// CMYK and YCCK pictures, with Adobe's inverted inks and without, come out in RGB.
+TEST(DecodeJpeg, ConvertsInkPicturesToRgb) {
+  constexpr uint32_t Orange = 0xFFFF8000u;
+  struct TCase {
+    J_COLOR_SPACE Space;
+    bool Adobe;
+    uint8_t Ink[4];
+    uint32_t Colour;
+  };
+  const TCase Cases[] = {
+      {JCS_CMYK, false, {0, 255, 255, 0}, Red},     {JCS_CMYK, true, {255, 0, 0, 255}, Red},
+      {JCS_CMYK, false, {0, 127, 255, 0}, Orange},  {JCS_CMYK, true, {255, 128, 0, 255}, Orange},
+      {JCS_YCCK, true, {0, 0, 255, 255}, Blue},   {JCS_YCCK, true, {255, 255, 255, 127}, 0xFF7F7F7Fu},
+      {JCS_CMYK, false, {0, 0, 0, 255}, 0xFF000000u},
+  };
+  for (const TCase& Case : Cases) {
+    const std::vector<uint8_t> Bytes = EncodeInkJpeg(40, 24, Case.Ink, Case.Space, Case.Adobe);
+    TPixelFrame Frame;
+    ASSERT_TRUE(DecodeJpeg(Bytes, 0, 0, Frame));
+    ASSERT_EQ(Frame.Width, 40);
+    EXPECT_TRUE(Near(Frame.At(20, 12), Case.Colour, 8))
+        << std::hex << Frame.At(20, 12) << " for " << Case.Colour << " space " << Case.Space << " adobe " << Case.Adobe;
+    ASSERT_TRUE(DecodeJpegToSize(Bytes, 10, 6, Frame));
+    EXPECT_TRUE(Near(Frame.At(5, 3), Case.Colour, 8));
+  }
 }
 
 TEST(DecodeJpeg, RefusesPicturesAboveThePixelCap) {

@@ -36,9 +36,10 @@ TEST_F(TFormMainTest, RepeatOrderStepsThroughTheListAndShowsEachCaption) {
     Form.TimerPlayerTimer();
     EXPECT_EQ(Form.PlayIndex, Index);
     EXPECT_EQ(Form.LabelCaption->text(), Caption);
-    // Items that cannot be presented are skipped a millisecond later.
+    // Items that cannot be presented are skipped a millisecond later, until a whole
+    // round went by without one presented: then the scheduler rests.
     EXPECT_TRUE(Form.TimerPlayer.isActive());
-    EXPECT_EQ(Form.TimerPlayer.interval(), 1);
+    EXPECT_EQ(Form.TimerPlayer.interval(), Index == 2 ? 250 : 1);
   }
 }
 
@@ -60,16 +61,51 @@ TEST_F(TFormMainTest, AnUnknownOrderNeverFetchesAnItem) {
   Form.TimerPlayerTimer();
   EXPECT_EQ(Form.PlayIndex, -1);
   EXPECT_EQ(Form.LabelCaption->text(), QString());
-  EXPECT_EQ(Form.TimerPlayer.interval(), 1);
+  EXPECT_EQ(Form.TimerPlayer.interval(), 250);
 }
 
 TEST_F(TFormMainTest, ItemsWhoseControlDoesNotExistAreSkipped) {
   for (uint8_t Kind : {mkFlash, mkVideo, mkRealMedia, mkMusic}) Add(OtherItem("media", Kind));
   TFormMain Form;
-  for (int Tick = 0; Tick < 4; ++Tick) {
+  for (int Tick = 0; Tick < 8; ++Tick) {
     Form.TimerPlayerTimer();
     EXPECT_TRUE(Form.TimerPlayer.isActive()) << "item " << Tick;
-    EXPECT_EQ(Form.TimerPlayer.interval(), 1);
+    EXPECT_EQ(Form.TimerPlayer.interval(), Tick % 4 == 3 ? 250 : 1) << "item " << Tick;
+  }
+}
+
+// The rest comes only after a whole round without an item presented: one presented item
+// starts the count again, so a show with anything to present never rests.
+TEST_F(TFormMainTest, OnlyAWholeRoundWithNothingPresentedRests) {
+  for (int Item = 0; Item < 3; ++Item) Add(OtherItem("item"));
+  TFormMain Form;
+  struct TStep {
+    bool Presented;
+    int Interval;  // after an item not presented
+  };
+  const TStep Steps[] = {{false, 1}, {false, 1}, {false, 250}, {false, 1}, {true, 0},
+                         {false, 1}, {false, 1}, {true, 0},    {false, 1}, {false, 1}, {false, 250}};
+  for (const TStep& Step : Steps) {
+    if (Step.Presented)
+      Form.ItemPresented();
+    else
+      EXPECT_EQ(Form.NothingPresented(1), Step.Interval);
+  }
+}
+
+// Pictures that fail count as not presented, so a show of broken pictures rests as well
+// instead of decoding them over and over.
+TEST_F(TFormMainTest, FailedPicturesRestAfterAWholeRound) {
+  Add(StoreItem(QByteArray("not a picture at all"), "broken"));
+  Add(OtherItem("no control", mkVideo));
+  Add(StoreItem(QByteArray("nor is this"), "broken too"));
+  TFormMain Form;
+  Form.show();
+  for (const int Interval : {100, 1, 250, 100, 1, 250}) {
+    Form.TimerPlayer.stop();
+    Form.TimerPlayerTimer();
+    ASSERT_TRUE(WaitFor([&] { return Form.TimerPlayer.isActive(); }));
+    EXPECT_EQ(Form.TimerPlayer.interval(), Interval);
   }
 }
 
@@ -126,7 +162,7 @@ TEST_F(TFormMainTest, AFirstPictureThatFailsStillWakesTheScheduler) {
   Form.TimerPlayer.stop();
   Form.TimerPlayerTimer();
   ASSERT_TRUE(WaitFor([&] { return Form.TimerPlayer.isActive(); }));
-  EXPECT_EQ(Form.TimerPlayer.interval(), 100);
+  EXPECT_EQ(Form.TimerPlayer.interval(), 250) << "the only item failed: a whole round without a picture";
   EXPECT_FALSE(Form.PicShow->Busy());
 }
 
@@ -265,6 +301,38 @@ TEST_F(TFormMainTest, TheCaptionIsPlacedByItsLocation) {
       EXPECT_EQ(Three.bottom(), 239);
     else
       EXPECT_EQ(Three.top(), 0);
+  }
+}
+
+// Texts and the face name are in the code page of the font's character set; the face and
+// the size are the font's.
+TEST_F(TFormMainTest, TheCaptionHonoursTheFontsFaceSizeAndCharacterSet) {
+  struct TCase {
+    uint8_t Charset;
+    std::string Face, Caption;
+    QString ShownFace, ShownCaption;
+  };
+  const TCase Cases[] = {
+      {204, "\xC0\xF0\xE8\xE0\xEB", "\xCF\xF0\xE8\xE2\xE5\xF2", "Ариал", "Привет"},
+      {161, "Arial", "\xE1\xE2\xE3", "Arial", "αβγ"},
+      {0, "Caf\xE9 Sans", "caf\xE9", "Café Sans", "café"},
+      {77, "Arial", "\x8E", "Arial", "é"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(int(Case.Charset));
+    Show.CaptionFont.Charset = Case.Charset;
+    Show.CaptionFont.Name = Case.Face;
+    Show.CaptionFont.Size = 17;
+    Show.CaptionLocation = 1;
+    Show.PicturePlaylist.Clear();
+    Add(OtherItem(Case.Caption));
+    TFormMain Form;
+    Form.show();
+    Form.TimerPlayer.stop();
+    Form.TimerPlayerTimer();
+    EXPECT_EQ(Form.LabelCaption->text(), Case.ShownCaption);
+    EXPECT_EQ(Form.LabelCaption->font().family(), Case.ShownFace);
+    EXPECT_EQ(Form.LabelCaption->font().pointSize(), 17);
   }
 }
 

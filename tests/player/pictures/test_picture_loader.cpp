@@ -131,4 +131,35 @@ TEST_F(PictureLoader, RefusesPicturesAboveThePixelCap) {
   EXPECT_FALSE(LoadPictureFile(PathOf("huge.bmp"), Frame));
 }
 
+// ImageMagick decodes only the formats the player hands it, by the coder named for the
+// file's extension or signature; everything else it could read fails.
+TEST_F(PictureLoader, ImageMagickReadsOnlyTheFormatsHandedToIt) {
+  Magick::InitializeMagick(nullptr);
+  Magick::Image Picture(Magick::Geometry(40, 30), Magick::Color("red"));
+  Picture.magick("MIFF");
+  Picture.write(PathOf("a.miff"));
+  Picture.write(PathOf("psd.bin"));  // written as MIFF: the name has no known extension
+  Picture.magick("PSD");
+  Picture.write(PathOf("photo.bin"));  // a Photoshop file under another name
+  Picture.magick("SGI");
+  Picture.write(PathOf("sgi.data"));
+  std::ofstream(PathOf("a.mvg")) << "viewbox 0 0 40 30 fill red rectangle 0,0 40,30\n";
+  std::ofstream(PathOf("mvg.pcx")) << "viewbox 0 0 40 30 fill red rectangle 0,0 40,30\n";
+  std::ofstream(PathOf("a.svg")) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                                    "<rect width='40' height='30' fill='red'/></svg>\n";
+  std::ofstream(PathOf("a.txt")) << "some text ImageMagick would render\n";
+  std::ofstream(PathOf("list.psd")) << "@" << PathOf("a.miff") << "\n";
+  struct TCase {
+    const char* Name;
+    bool Decodes;
+  };
+  for (const TCase Case : {TCase{"photo.bin", true}, TCase{"sgi.data", true}, TCase{"a.miff", false},
+                           TCase{"psd.bin", false}, TCase{"a.mvg", false}, TCase{"mvg.pcx", false},
+                           TCase{"a.svg", false}, TCase{"a.txt", false}, TCase{"list.psd", false}}) {
+    TPixelFrame Frame;
+    EXPECT_EQ(LoadPictureFile(PathOf(Case.Name), Frame), Case.Decodes) << Case.Name;
+    if (Case.Decodes) EXPECT_TRUE(Near(Frame.At(5, 5), Red)) << Case.Name;
+  }
+}
+
 }  // namespace

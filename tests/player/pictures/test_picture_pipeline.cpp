@@ -170,12 +170,9 @@ TEST_F(PicturePipeline, MissingFileGivesABlackScreen) {
 
 TEST_F(PicturePipeline, UndecodablePicturesFail) {
   const std::vector<uint8_t> Garbage(3000, 0x42);
-  std::vector<uint8_t> Truncated = BigPicture();
-  Truncated.resize(Truncated.size() / 2);
   TPixelFrame Frame;
   EXPECT_FALSE(ComposePictureFrame(FileJob(Write("bad.bmp", Garbage)), Frame));
   EXPECT_FALSE(ComposePictureFrame(FileJob(Write("bad.jpg", Garbage)), Frame));
-  EXPECT_FALSE(ComposePictureFrame(FileJob(Write("cut.jpg", Truncated)), Frame));
   EXPECT_FALSE(ComposePictureFrame(StoreJob(Garbage, "x.jpg"), Frame));
   TPictureJob BeyondStore = StoreJob(SmallPicture(), "x.jpg");
   BeyondStore.Item.StoreLength += 1;
@@ -183,6 +180,15 @@ TEST_F(PicturePipeline, UndecodablePicturesFail) {
   TPictureJob NoStore = StoreJob(SmallPicture(), "x.jpg");
   NoStore.StorePath = (Folder / "missing.mda").string();
   EXPECT_FALSE(ComposePictureFrame(NoStore, Frame));
+}
+
+// A cut-off JPEG (a camera or a download interrupted) shows the part that was decoded.
+TEST_F(PicturePipeline, TruncatedJpegShowsWhatWasDecoded) {
+  std::vector<uint8_t> Truncated = BigPicture();
+  Truncated.resize(Truncated.size() / 2);
+  TPixelFrame Frame;
+  ASSERT_TRUE(ComposePictureFrame(FileJob(Write("cut.jpg", Truncated)), Frame));
+  ExpectProbes(Frame, {{0, 0, Red}, {1023, 0, Green}});
 }
 
 TEST_F(PicturePipeline, StorePicturesAreJpegWhateverTheirName) {
