@@ -111,10 +111,16 @@ def scenario_desktop_xscreensaver(tools, folder):
                                capture_output=True, text=True)
     check(installed.returncode == 0, f"ssptool install failed: {installed.stderr}")
     config = os.path.join(home, ".xscreensaver")
+    with open(config) as f:
+        lines = f.read().split("\n")
+    # The show is the list's last entry; the host counts its entries from 0.
+    head = next(i for i, line in enumerate(lines) if line.startswith("programs:"))
+    end = next(i for i in range(head, len(lines)) if not lines[i].endswith("\\"))
+    check("Deep.Blue" in lines[end], f"the show is not the last entry of the list: {lines[end]!r}")
     # The host plays only the installed show, without a splash or fading.
     with open(config, "a") as f:
-        f.write("mode:\tone\nselected:\t0\nsplash:\tFalse\nfade:\tFalse\nunfade:\tFalse\nlock:\tFalse\n"
-                "timeout:\t1:00:00\n")
+        f.write(f"mode:\tone\nselected:\t{end - head - 1}\nsplash:\tFalse\nfade:\tFalse\nunfade:\tFalse\n"
+                "lock:\tFalse\ntimeout:\t1:00:00\n")
     host = subprocess.Popen(as_nobody(home, "xscreensaver", "-no-splash"), stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
     try:
