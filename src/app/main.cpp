@@ -17,6 +17,7 @@
 #include "Globals.h"
 #include "PreviewMode.h"
 #include "RunOptions.h"
+#include "ShockwaveFlash.h"
 #include "UninstallMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
@@ -53,6 +54,7 @@ bool DisplayMissing(uint8_t Mode) {
 // The application object exists only once a form is about to be made, so that a missing
 // show and rmNone run without a display.
 int RunPlayer(int& ArgCount, char** Arguments) {
+  if (CurrentShow->PicturePlaylist.HasFlash()) PrepareFlashControls();
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
   // decimal comma; QApplication has just set the locale from the environment.

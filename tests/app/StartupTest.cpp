@@ -162,6 +162,8 @@ TEST_P(StartupTest, WrongSignatureStillRunsTheMode) {
 }
 
 // Root ignores file modes, so as root the program runs as nobody, who owns the show then.
+// The display named cannot be reached: /v getting as far as saying so shows that it
+// opened the show, read-only, where /c stopped at the show.
 TEST_P(StartupTest, ConfigureNeedsAWritableShow) {
   WriteShow(true);
   fs::permissions(ShowPath(), fs::perms::owner_read, fs::perm_options::replace);
@@ -169,12 +171,13 @@ TEST_P(StartupTest, ConfigureNeedsAWritableShow) {
     fs::permissions(Folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     ASSERT_EQ(::chown(ShowPath().c_str(), 65534, 65534), 0);
   }
-  const std::vector<std::string> Offscreen = {"QT_QPA_PLATFORM=offscreen"};
-  const TRun Configure = Run({"/c"}, Offscreen, true);
+  const std::vector<std::string> Unreachable = {"DISPLAY=:77"};
+  const TRun Configure = Run({"/c"}, Unreachable, true);
   EXPECT_EQ(Configure.Status, 1) << Configure.Errors;
   EXPECT_NE(Configure.Errors.find("cannot open show file"), std::string::npos) << Configure.Errors;
-  const TRun View = Run({"/v"}, Offscreen, true);
-  EXPECT_EQ(View.Status, 0) << View.Errors;
+  const TRun View = Run({"/v"}, Unreachable, true);
+  EXPECT_EQ(View.Status, 1) << View.Errors;
+  EXPECT_EQ(View.Errors.rfind("screensaver: no X display", 0), 0u) << View.Errors;
 }
 
 TEST_P(StartupTest, PreviewNeedsAWindowId) {

@@ -202,9 +202,9 @@ def scenario_options_selectors_pictures_music(tools, folder):
 
 
 def scenario_options_read_only_show(tools, folder):
+    """A show the user cannot write: /c ends at once with one line on stderr and no window,
+    /v opens it, and neither changes it. Run as nobody, since root may write anything."""
     show = make_show(tools, folder)
-    # An ordinary user, since root may write anything: the program and show belong to root
-    # and the show is read-only for everybody.
     binary = os.path.join(folder, "Show")
     os.unlink(binary)
     shutil.copy(tools.screensaver, binary)
@@ -212,20 +212,35 @@ def scenario_options_read_only_show(tools, folder):
     os.chmod(show_file(show), 0o444)
     os.chmod(folder, 0o755)
     original = file_bytes(show)
-    command = ["env", f"DISPLAY={os.environ['DISPLAY']}", "HOME=/tmp", binary, "/c"]
-    if os.geteuid() == 0:
-        command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + command
-    show.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def start(mode):
+        command = ["env", f"DISPLAY={os.environ['DISPLAY']}", "HOME=/tmp", binary, mode]
+        if os.geteuid() == 0:
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + command
+        return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    process = start("/c")
+    try:
+        _, errors = process.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        raise Failure("/c on a read-only show did not end")
+    lines = errors.decode().strip().splitlines()
+    check(process.returncode == 1, f"/c on a read-only show ended with {process.returncode}")
+    check(len(lines) == 1 and show_file(show) in lines[0], f"/c on a read-only show said {lines}")
+    check(not window_by_name(TITLE, timeout=0.5), "/c on a read-only show opened a window")
+
+    show.process = start("/v")
     window = window_by_name(TITLE)
-    check(window, "the dialog did not open for a read-only show")
+    check(window, "/v did not open the read-only show")
     x, y, w, h = window_geometry(window)
     time.sleep(0.5)
     click(x + OK[0], y + OK[1])
-    boxes = wait_until(lambda: len(run("xdotool", "search", "--name", f"^{TITLE}$").stdout.split()) >= 2, 5)
-    check(boxes, "no message appeared when the show could not be saved")
-    check(show.running(), "the dialog closed although nothing was saved")
+    time.sleep(0.5)
+    check(show.running(), "OK ended the view-only dialog")
+    close_window(window)
+    check(show.wait_exit(5) == 0, "the close box did not end the view-only dialog")
     check(file_bytes(show) == original, "the read-only show file changed")
-    show.stop()
 
 
 def scenario_options_no_display(tools, folder):
@@ -236,6 +251,46 @@ def scenario_options_no_display(tools, folder):
         check(result.returncode == 1, f"{mode} without a display ended with {result.returncode}")
         lines = result.stderr.decode().strip().splitlines()
         check(len(lines) == 1 and "display" in lines[0], f"{mode} without a display said {lines}")
+
+
+def scenario_options_author_links(tools, folder):
+    """The web label and the logo open the http address, the e-mail label a mailto: address,
+    through the desktop's opener (a recorder here, first on PATH); unsafe texts open nothing."""
+    record = os.path.join(folder, "opened")
+    opener = os.path.join(folder, "bin", "xdg-open")
+    os.makedirs(os.path.dirname(opener))
+    with open(opener, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{record}'\n")
+    os.chmod(opener, 0o755)
+    os.environ["PATH"] = os.path.dirname(opener) + ":" + os.environ["PATH"]
+
+    def opened():
+        time.sleep(0.5)
+        if not os.path.exists(record):
+            return []
+        with open(record) as f:
+            lines = f.read().splitlines()
+        os.unlink(record)
+        return lines
+
+    for site, mail, expected in (("www.example.com/a;b", "jane@example.com",
+                                  ["http://www.example.com/a;b", "mailto:jane@example.com",
+                                   "http://www.example.com/a;b"]),
+                                 ("javascript:alert(1)", "jane@example.com?attach=/etc/passwd", [])):
+        show = make_show(tools, os.path.join(folder, str(len(expected))),
+                         {"AuthorWebSite": site, "AuthorEMail": mail})
+        window, geometry = open_dialog(show)
+        sheet_x, sheet_y = sheet_origin(geometry)
+        click(sheet_x + 80, sheet_y - 10)  # the About tab
+        clicked = []
+        click(sheet_x + 48 + 10, sheet_y + 72 + 6)  # LabelWebSite at 24, 64 of the group box at 24, 8
+        clicked += opened()
+        click(sheet_x + 48 + 10, sheet_y + 88 + 6)  # LabelEMail at 24, 80
+        clicked += opened()
+        click(geometry[0] + 200, geometry[1] + 32)  # the logo
+        clicked += opened()
+        check(clicked == expected, f"opened {clicked}, expected {expected}")
+        show.stop()
 
 
 if __name__ == "__main__":

@@ -256,6 +256,7 @@ TEST_F(OptionDialog, TitleLogoAndOptionPageShapeTheDialog) {
   EXPECT_TRUE(Form.Image1->isHidden());
   EXPECT_FALSE(Form.PageControl1->isTabVisible(0));
   EXPECT_TRUE(Form.PageControl1->isTabVisible(1));
+  EXPECT_EQ(Form.PageControl1->currentWidget(), Form.AboutSheet);
 }
 
 TEST_F(OptionDialog, AboutPageShowsTheAuthorsTexts) {

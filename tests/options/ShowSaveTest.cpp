@@ -161,4 +161,27 @@ TEST(ShowSave, ReadOnlyFileIsRefusedWithTheReasonAndKeptWhole) {
   EXPECT_EQ(ReadBytes(Path), Before);
 }
 
+TEST(ShowSave, AFileOfAnotherOwnerIsRewrittenInPlaceToKeepItsOwner) {
+  TTestFolder Folder;
+  const std::string Path = WriteShow(Folder, 15);
+  ::chmod(Path.c_str(), 0666);
+  ::chmod(Folder.Path.c_str(), 0777);  // the user could put a replacement here
+  const struct stat Before = StatOf(Path);
+  const TOwner User = Unprivileged();
+  if (User.Uid == Before.st_uid) GTEST_SKIP() << "needs root to own the file the test user saves";
+  EXPECT_EQ(RunAsUser([&] {
+              TMulitFile Show;
+              if (!Show.Open(Path, true)) return 1;
+              Show.SetImageInterval(33);
+              return Show.Save() ? 0 : 2;
+            }),
+            0);
+  ::chmod(Folder.Path.c_str(), 0755);
+  EXPECT_EQ(StoredInterval(Path), 33);
+  const struct stat After = StatOf(Path);
+  EXPECT_EQ(After.st_ino, Before.st_ino);
+  EXPECT_EQ(After.st_uid, Before.st_uid);
+  EXPECT_EQ(After.st_mode & 07777, 0666u);
+}
+
 }  // namespace

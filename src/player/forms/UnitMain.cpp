@@ -25,6 +25,7 @@ TFormMain::TFormMain(uint32_t HostWindowId)
       HostWindow(HostWindowId) {
   // No other screensaver may start while the show runs; released at close.
   if (!Hosted()) SetScreenSaverActive(false);
+  CreateFlashControl();
 
   QPalette Black = palette();
   Black.setColor(QPalette::Window, Qt::black);
@@ -114,6 +115,7 @@ void TFormMain::FormClose() {
   qApp->removeEventFilter(this);
   try {
     TimerPlayer.stop();
+    CloseFlashControl();
     Preparation.clear();
     ++PictureJob;  // a preparation still running is no longer wanted
     disconnect(PicShow, &TPicShow::OnComplete, this, &TFormMain::PicShowComplete);
