@@ -26,6 +26,7 @@ TFormMain::TFormMain(uint32_t HostWindowId)
   // No other screensaver may start while the show runs; released at close.
   if (!Hosted()) SetScreenSaverActive(false);
   CreateFlashControl();
+  CreateMediaControls();
 
   QPalette Black = palette();
   Black.setColor(QPalette::Window, Qt::black);
@@ -40,6 +41,8 @@ TFormMain::TFormMain(uint32_t HostWindowId)
   TimerPlayer.stop();
   TimerPlayer.setTimerType(Qt::PreciseTimer);
   connect(&TimerPlayer, &QTimer::timeout, this, &TFormMain::TimerPlayerTimer);
+  TimerCheck.setInterval(500);
+  connect(&TimerMusic, &QTimer::timeout, this, &TFormMain::TimerMusicTimer);
 
   SeedProcessRandom(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -81,6 +84,7 @@ void TFormMain::FormShow() {
     TimerPlayer.setInterval(1);
     TimerPlayer.start();
   }
+  SetupMusic();
   WebGetter = new THTTPGet(this);
   WebGetter->FileName = QString::fromStdString(TempFolder);
   connect(WebGetter, &THTTPGet::DoneFile, this, &TFormMain::DownloadDone);
@@ -116,6 +120,7 @@ void TFormMain::FormClose() {
   try {
     TimerPlayer.stop();
     CloseFlashControl();
+    CloseMediaControls();
     Preparation.clear();
     ++PictureJob;  // a preparation still running is no longer wanted
     disconnect(PicShow, &TPicShow::OnComplete, this, &TFormMain::PicShowComplete);
