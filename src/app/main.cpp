@@ -53,11 +53,13 @@ bool DisplayMissing(uint8_t Mode) {
 // The application object exists only once a form is about to be made, so that a missing
 // show and rmNone run without a display.
 int RunPlayer(int& ArgCount, char** Arguments) {
+  const std::shared_ptr<TFirstFrame> First = TFormMain::StartFirstFrame();
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
   // decimal comma; QApplication has just set the locale from the environment.
   std::setlocale(LC_NUMERIC, "C");
   auto* Form = new TFormMain;
+  Form->UseFirstFrame(First);
   Form->setAttribute(Qt::WA_DeleteOnClose);
   Form->show();
   return App.exec();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "FirstFrame.h"
 #include "HTTPGet.h"
 #include "PicShow.h"
 #include "PixelFrame.h"
@@ -37,6 +38,11 @@ class TFormMain : public QWidget {
   THTTPGet* WebGetter = nullptr;
 
   bool FlashOwnsMouse() const;
+
+  // The first frame's work, started before the application exists; the form takes it over
+  // when it fits (same screen size, same first picture).
+  static std::shared_ptr<TFirstFrame> StartFirstFrame();
+  void UseFirstFrame(std::shared_ptr<TFirstFrame> First);
 
   // Scheduler
   void TimerPlayerTimer();
@@ -76,6 +82,8 @@ class TFormMain : public QWidget {
   bool Closed = false;
   uint64_t PictureJob = 0;     // the preparation whose result is still wanted
   QThreadPool Preparation;     // decodes and composes pictures off the UI thread
+  TBackgroundFuture BackgroundReady;  // BackgroundBitmap, built off the UI thread
+  std::shared_ptr<TFirstFrame> FirstFrame;
   QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
   int32_t ItemsNotPresented = 0;  // items in a row that could not be presented
 };

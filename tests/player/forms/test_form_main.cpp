@@ -336,4 +336,27 @@ TEST_F(TFormMainTest, TheCaptionHonoursTheFontsFaceSizeAndCharacterSet) {
   }
 }
 
+// The background is built off the UI thread: showing the form does not wait for it, the
+// form paints black until it is there. Prepared ahead for the same screen, it is taken
+// over; prepared for another screen, it is built again at the form's size.
+TEST_F(TFormMainTest, TheBackgroundIsBuiltOffTheUiThreadOrTakenOver) {
+  Show.BackgroundMode = 0;
+  Show.BackgroundColor = 0x0000FF;  // red
+  for (const int32_t PreparedWidth : {0, 320, 640}) {
+    SCOPED_TRACE(PreparedWidth);
+    std::shared_ptr<TFirstFrame> First;
+    if (PreparedWidth > 0) First = std::make_shared<TFirstFrame>(Show, StorePath, TempFolder, PreparedWidth, 240);
+    TFormMain Form;
+    Form.UseFirstFrame(First);
+    Form.show();
+    EXPECT_FALSE(Form.BackgroundBitmap) << "showing the form does not wait for the background";
+    ASSERT_TRUE(WaitFor([&] { return Form.BackgroundBitmap != nullptr; }));
+    EXPECT_EQ(Form.BackgroundBitmap->Width, 320);
+    EXPECT_EQ(Form.BackgroundBitmap->At(10, 10), 0xFFFF0000u);
+    if (First) {
+      EXPECT_EQ(Form.BackgroundBitmap == First->Background.get(), PreparedWidth == 320);
+    }
+  }
+}
+
 }  // namespace
