@@ -38,6 +38,8 @@ show() {  # name json
 }
 show first '{"ImageInterval": 30, "ImageEnlargeFit": 1,
   "PicturePlaylist": [{"Kind": 1, "Path": "big.jpg", "File": "'"$work"'/big.jpg"}]}'
+ffmpeg -loglevel error -y -f lavfi -i "color=c=red:s=64x48" -frames:v 1 -q:v 2 "$work/tiny.jpg"
+show floor '{"ImageInterval": 30, "PicturePlaylist": [{"Kind": 1, "Path": "tiny.jpg", "File": "'"$work"'/tiny.jpg"}]}'
 show background '{"ImageInterval": 30, "BackgroundMode": 2, "BackgroundPicture": "'"$work"'/big.jpg",
   "BackgroundPictureOffset": -1, "BackgroundPictureMode": 0,
   "PicturePlaylist": [{"Kind": 1, "Path": "small.jpg", "File": "'"$work"'/small.jpg"}]}'
@@ -52,14 +54,17 @@ first_frames() {  # command...
 
 echo "== first frame of a 6000x4000 JPEG fitted to 1920x1080, median of $runs runs"
 player=$(first_frames "$work/first/Show" /s)
+floor=$(first_frames "$work/floor/Show" /s)
 feh=$(first_frames "$(command -v feh)" -F -Y "$work/big.jpg")
 # The player fits 6000x4000 into 1620x1080, which it decodes at 1/2 (3000x2000).
 tj=$(tjbench "$work/big.jpg" -scale 1/2 -benchtime 3 -warmup 1 -quiet 2>/dev/null |
   awk '$1 == "BGR" {print $NF; exit}')
 decode=$(awk -v mp="$tj" 'BEGIN {printf "%.1f", 6000 * 4000 / 1e6 / mp * 1000}')
 echo "player: $player ms   feh -F: $feh ms   tjbench decode at 1/2: $decode ms ($tj Mpixels/s)"
-awk -v p="$player" -v f="$feh" -v d="$decode" \
-  'BEGIN {printf "ratio to feh: %.2f   ratio to the decode alone: %.2f\n", p / f, p / d}'
+echo "player with a 64x48 picture instead (start-up without the decode): $floor ms"
+awk -v p="$player" -v f="$feh" -v d="$decode" -v z="$floor" \
+  'BEGIN {printf "ratio to feh: %.2f   ratio to the decode alone: %.2f   (player less start-up) / decode: %.2f\n",
+          p / f, p / d, (p - z) / d}'
 
 echo "== a 6000x4000 background picture stretched to 1920x1080"
 echo "first frame (a small picture over it): $(first_frames "$work/background/Show" /s) ms"

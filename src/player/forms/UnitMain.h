@@ -86,4 +86,5 @@ class TFormMain : public QWidget {
   std::shared_ptr<TFirstFrame> FirstFrame;
   QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
   int32_t ItemsNotPresented = 0;  // items in a row that could not be presented
+  int Rest = 0;                    // ms of the last rest after such a round; 0 after a presented item
 };
