@@ -14,15 +14,15 @@
 #include "CommandLine.h"
 #include "DisplayReachable.h"
 #include "Globals.h"
-#include "InstanceMarker.h"
+#include "PreviewMode.h"
+#include "RunOptions.h"
+#include "ShockwaveFlash.h"
+#include "UninstallMode.h"
 #include "UnitGlobe.h"
 #include "UnitMain.h"
 #include "UnitScreenSaverFile.h"
 
 namespace {
-
-// Marks a running preview; a second preview started while one lives ends at once.
-constexpr std::string_view PreviewMarkerName = "This is our screensaver";
 
 // Closes and frees the show object however the mode ends.
 struct TShowOwner {
@@ -53,6 +53,7 @@ bool DisplayMissing(uint8_t Mode) {
 // The application object exists only once a form is about to be made, so that a missing
 // show and rmNone run without a display.
 int RunPlayer(int& ArgCount, char** Arguments) {
+  if (CurrentShow->PicturePlaylist.HasFlash()) PrepareFlashControls();
   const std::shared_ptr<TFirstFrame> First = TFormMain::StartFirstFrame();
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
@@ -65,18 +66,6 @@ int RunPlayer(int& ArgCount, char** Arguments) {
   return App.exec();
 }
 
-int RunPreview(int ArgCount, char** Arguments) {
-  if (!ClaimInstanceMarker(PreviewMarkerName)) return 0;
-  const std::optional<uint64_t> Parent = ArgCount > 2 ? ParseWindowId(Arguments[2]) : std::nullopt;
-  if (!Parent) {
-    std::fprintf(stderr, "screensaver: preview needs the parent window id (decimal or 0x hexadecimal), got %s\n",
-                 ArgCount > 2 ? Arguments[2] : "nothing");
-    return 1;
-  }
-  PreviewParentWindow = *Parent;
-  return 0;
-}
-
 }  // namespace
 
 int main(int ArgCount, char** Arguments) {
@@ -86,10 +75,12 @@ int main(int ArgCount, char** Arguments) {
       ChooseRunMode(ArgCount > 1 ? std::optional<std::string_view>(Arguments[1]) : std::nullopt);
   // Uninstalling is the one way in that never creates a show object: its procedure hooks
   // in here, before anything of the show is touched.
-  if (Choice.Uninstall) return 0;
+  if (Choice.Uninstall) return RunUninstall(ArgCount, Arguments);
   RunMode = Choice.Mode;
 
   TShowOwner Show;
+  // The options ask for write access: a show the user cannot write ends the program here,
+  // before any form, with one line on stderr. /v opens it read-only.
   if (!LoadShow(*CurrentShow, RunMode == rmConfigure)) {
     std::fprintf(stderr, "screensaver: cannot open show file %s\n", CurrentShow->FileName.c_str());
     return 1;
@@ -103,6 +94,9 @@ int main(int ArgCount, char** Arguments) {
     case rmShow:
     case rmAltShow:
       return RunPlayer(ArgCount, Arguments);
+    case rmConfigure:
+    case rmViewSettings:
+      return RunOptions(ArgCount, Arguments);
     case rmPreview:
       return RunPreview(ArgCount, Arguments);
     default:

@@ -1,6 +1,7 @@
 #include "UnitGlobe.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,12 +200,34 @@ std::string ExecutableFolder() {
   return Slash == std::string::npos || Slash == 0 ? "/" : Path.substr(0, Slash);
 }
 
+namespace {
+
+// A link has no extension of its own, so only the endings of a Windows program count as one.
+std::string WithoutProgramEnding(const std::string& Path) {
+  for (const std::string_view Ending : {".scr", ".exe"})
+    if (Path.size() > Ending.size() && Path[Path.size() - Ending.size() - 1] != '/' && EndsWithNoCase(Path, Ending))
+      return Path.substr(0, Path.size() - Ending.size());
+  return Path;
+}
+
+std::string UserCacheFolder() {
+  const char* Configured = std::getenv("XDG_CACHE_HOME");
+  if (Configured && Configured[0] == '/') return Configured;
+  const char* Home = std::getenv("HOME");
+  if (Home && *Home) return std::string(Home) + "/.cache";
+  const passwd* Entry = ::getpwuid(::getuid());
+  return std::string(Entry && Entry->pw_dir ? Entry->pw_dir : "/tmp") + "/.cache";
+}
+
+}  // namespace
+
 std::string ExecutablePathWithExtension(std::string_view NewExtension) {
-  const std::string& Path = ExecutablePath();
-  const size_t Slash = Path.rfind('/');
-  const size_t Dot = Path.rfind('.');
-  const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
-  return (HasExtension ? Path.substr(0, Dot) : Path) + std::string(NewExtension);
+  return WithoutProgramEnding(ExecutablePath()) + std::string(NewExtension);
+}
+
+std::string ShowName() {
+  const std::string Path = WithoutProgramEnding(ExecutablePath());
+  return Path.substr(Path.rfind('/') + 1);
 }
 
 bool LoadShow(TScreenSaverFile& Show, bool WriteAccess) {
@@ -214,5 +237,11 @@ bool LoadShow(TScreenSaverFile& Show, bool WriteAccess) {
 std::string GetTempFolder() {
   const std::string Folder = ExecutableFolder() == "/" ? "/Temp" : ExecutableFolder() + "/Temp";
   ::mkdir(Folder.c_str(), 0755);
-  return Folder;
+  if (::access(Folder.c_str(), W_OK | X_OK) == 0) return Folder;
+  // Every user of a read-only install gets a Temp folder of their own, private to them.
+  const std::string UserFolder = UserCacheFolder() + "/screensaver/" + ShowName() + "/Temp";
+  std::error_code Ignored;
+  std::filesystem::create_directories(UserFolder, Ignored);
+  ::chmod(UserFolder.c_str(), 0700);
+  return UserFolder;
 }

@@ -69,11 +69,39 @@ void SetExecutablePath(std::string_view Argv0);
 const std::string& ExecutablePath();
 // The executable's folder, without a trailing separator.
 std::string ExecutableFolder();
-// The executable's path with its extension replaced (or added) by NewExtension.
+// The executable's path with a ".scr" or ".exe" ending (any case) replaced by NewExtension,
+// or NewExtension appended to any other name: a link "Mr.Bean" names the show "Mr.Bean".
 std::string ExecutablePathWithExtension(std::string_view NewExtension);
+// The show's name: the executable's file name without a ".scr" or ".exe" ending.
+std::string ShowName();
 
 // Opens the show beside the executable (Ocean or Ocean.scr -> Ocean.ssp).
 bool LoadShow(TScreenSaverFile& Show, bool WriteAccess);
 
-// The executable's folder followed by "Temp"; created (one level) if missing.
+// The executable's folder followed by "Temp"; created (one level) if missing. When that
+// folder cannot be made or written (a system-wide install), a per-user folder instead:
+// $XDG_CACHE_HOME (default ~/.cache) + "/screensaver/" + ShowName() + "/Temp".
 std::string GetTempFolder();
+
+// The web address an author's text stands for: http or https only, "http://" added when the
+// text names no scheme. Empty when the text is anything else (another scheme, spaces or
+// control characters, no host): author texts are untrusted and must not reach other handlers.
+std::string WebAddressUrl(std::string_view Address);
+// "mailto:" and the address when the text is one plain e-mail address, else empty.
+std::string MailAddressUrl(std::string_view Address);
+
+// Opens the address in the user's browser (through xdg-open, never a shell); an address
+// that WebAddressUrl refuses does nothing. True when the opener was started.
+bool OpenWebAddress(std::string_view Address);
+// Opens a new mail to the address in the user's mail program; refused texts do nothing.
+bool OpenMailAddress(std::string_view Address);
+
+// A named skin theme of the options dialog.
+struct TSkinTheme {
+  std::string_view Name;
+  std::string_view StyleSheet;
+};
+
+// The first of the registered themes, in registration order, whose name equals Name
+// exactly (letter case counts); null when none does.
+const TSkinTheme* FindTheme(std::string_view Name, const TSkinTheme* Registered, size_t Count);

@@ -179,7 +179,13 @@ bool TScreenSaverFile::WriteToStream(std::vector<uint8_t>& Bytes) {
 
 bool TScreenSaverFile::Save() {
   if (FileHandle < 0) return false;
-  if (!FileWritable) throw std::system_error(EBADF, std::generic_category(), "show file is open read-only");
+  if (!FileWritable) {
+    // Name the reason the user can act on (usually the file's permissions).
+    const int Probe = ::open(NativePath(FileName).c_str(), O_WRONLY | O_CLOEXEC);
+    const int Error = Probe < 0 ? errno : EBADF;
+    if (Probe >= 0) ::close(Probe);
+    throw std::system_error(Error, std::generic_category(), "cannot write " + FileName);
+  }
   std::vector<uint8_t> Bytes;
   WriteToStream(Bytes);
 
@@ -187,12 +193,24 @@ bool TScreenSaverFile::Save() {
   // stays on one file system and replaces the file the link points at.
   char Resolved[PATH_MAX];
   const std::string Target = ::realpath(NativePath(FileName).c_str(), Resolved) ? Resolved : NativePath(FileName);
+  struct stat Old {};
+  if (::fstat(FileHandle, &Old) != 0) throw std::system_error(errno, std::generic_category(), "cannot read " + Target);
   std::string Temporary = Target + ".XXXXXX";
   const int Handle = ::mkstemp(Temporary.data());
-  if (Handle < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + Temporary);
+  if (Handle < 0) {
+    // A writable show in a folder the user may not write (a shared installation): the
+    // file itself is the only place left.
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(Bytes);
+    throw std::system_error(errno, std::generic_category(), "cannot create " + Temporary);
+  }
+  // A replacement that cannot carry the old owner would hand the file to whoever saved it.
+  if (::fchown(Handle, Old.st_uid, Old.st_gid) != 0) {
+    ::close(Handle);
+    ::unlink(Temporary.c_str());
+    return RewriteInPlace(Bytes);
+  }
   try {
-    struct stat Old {};
-    if (::fstat(FileHandle, &Old) == 0) ::fchmod(Handle, Old.st_mode & 07777);
+    ::fchmod(Handle, Old.st_mode & 07777);
     WriteAll(Handle, Bytes);
     if (::fsync(Handle) != 0) throw std::system_error(errno, std::generic_category(), "cannot flush show file");
     if (::close(Handle) != 0) throw std::system_error(errno, std::generic_category(), "cannot close show file");
@@ -216,6 +234,30 @@ bool TScreenSaverFile::Save() {
   if (Reopened >= 0) {
     ::close(FileHandle);
     FileHandle = Reopened;
+  }
+  return true;
+}
+
+// Overwrites the open show file itself. Should the write fail midway, the old content,
+// read first, is put back as far as the file system still allows.
+bool TScreenSaverFile::RewriteInPlace(const std::vector<uint8_t>& Bytes) {
+  std::vector<uint8_t> OldBytes;
+  if (::lseek(FileHandle, 0, SEEK_SET) < 0 || !ReadWholeFile(FileHandle, OldBytes))
+    throw std::system_error(errno, std::generic_category(), "cannot read " + FileName);
+  const auto Replace = [this](const std::vector<uint8_t>& Content) {
+    if (::lseek(FileHandle, 0, SEEK_SET) < 0) throw std::system_error(errno, std::generic_category(), "cannot seek");
+    WriteAll(FileHandle, Content);
+    if (::ftruncate(FileHandle, static_cast<off_t>(Content.size())) != 0 || ::fsync(FileHandle) != 0)
+      throw std::system_error(errno, std::generic_category(), "cannot write show file");
+  };
+  try {
+    Replace(Bytes);
+  } catch (...) {
+    try {
+      Replace(OldBytes);
+    } catch (...) {
+    }
+    throw;
   }
   return true;
 }

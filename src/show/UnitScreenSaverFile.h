@@ -84,6 +84,8 @@ class TScreenSaverFile {
   // Replaces the show file with the current settings. The new content goes to a
   // temporary file beside it that is flushed and renamed over the show file, so a
   // failed write (disk full, I/O error) leaves the old file whole; the error is thrown.
+  // Where the folder cannot take that temporary file, or it could not keep the file's
+  // owner, the file is rewritten in place instead. Owner and mode stay as they were.
   // False when no show file is open.
   bool Save();
   bool Close();
@@ -197,6 +199,8 @@ class TScreenSaverFile {
  private:
   template <typename T>
   void Change(T& Field, const T& Value);
+
+  bool RewriteInPlace(const std::vector<uint8_t>& Bytes);
 
   int FileHandle = -1;  // the open show file, kept from Open to Close
   bool FileWritable = false;

@@ -112,10 +112,15 @@ TEST_P(StartupTest, MissingShowEndsEveryModeButUninstall) {
   }
 }
 
+// Without a display the question cannot be asked: one line, status 1, nothing removed.
 TEST_P(StartupTest, UninstallNeverTouchesTheShow) {
+  std::ofstream(Folder + "/Ocean.log") << Link << "\n";
   const TRun Result = Run({"/u"});
-  EXPECT_EQ(Result.Status, 0);
-  EXPECT_EQ(Result.Errors, "");
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Result.Errors;
+  EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Result.Errors;
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_TRUE(fs::exists(Folder + "/Ocean.log"));
   EXPECT_FALSE(fs::exists(Folder + "/Temp"));
 }
 
@@ -157,6 +162,8 @@ TEST_P(StartupTest, WrongSignatureStillRunsTheMode) {
 }
 
 // Root ignores file modes, so as root the program runs as nobody, who owns the show then.
+// The display named cannot be reached: /v getting as far as saying so shows that it
+// opened the show, read-only, where /c stopped at the show.
 TEST_P(StartupTest, ConfigureNeedsAWritableShow) {
   WriteShow(true);
   fs::permissions(ShowPath(), fs::perms::owner_read, fs::perm_options::replace);
@@ -164,12 +171,13 @@ TEST_P(StartupTest, ConfigureNeedsAWritableShow) {
     fs::permissions(Folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     ASSERT_EQ(::chown(ShowPath().c_str(), 65534, 65534), 0);
   }
-  const std::vector<std::string> Offscreen = {"QT_QPA_PLATFORM=offscreen"};
-  const TRun Configure = Run({"/c"}, Offscreen, true);
+  const std::vector<std::string> Unreachable = {"DISPLAY=:77"};
+  const TRun Configure = Run({"/c"}, Unreachable, true);
   EXPECT_EQ(Configure.Status, 1) << Configure.Errors;
   EXPECT_NE(Configure.Errors.find("cannot open show file"), std::string::npos) << Configure.Errors;
-  const TRun View = Run({"/v"}, Offscreen, true);
-  EXPECT_EQ(View.Status, 0) << View.Errors;
+  const TRun View = Run({"/v"}, Unreachable, true);
+  EXPECT_EQ(View.Status, 1) << View.Errors;
+  EXPECT_EQ(View.Errors.rfind("screensaver: no X display", 0), 0u) << View.Errors;
 }
 
 TEST_P(StartupTest, PreviewNeedsAWindowId) {
@@ -183,7 +191,12 @@ TEST_P(StartupTest, PreviewNeedsAWindowId) {
     EXPECT_EQ(Result.Status, 1) << Label;
     EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Label << ": " << Result.Errors;
   }
-  for (const char* Id : {"4512", "0x10", "0X1A"}) EXPECT_EQ(Run({"/p", Id}, Offscreen).Status, 0) << Id;
+  // Good ids get past the id check and stop at the missing display.
+  for (const char* Id : {"4512", "0x10", "0X1A"}) {
+    const TRun Result = Run({"/p", Id});
+    EXPECT_EQ(Result.Status, 1) << Id;
+    EXPECT_NE(Result.Errors.find("DISPLAY"), std::string::npos) << Id << ": " << Result.Errors;
+  }
 }
 
 TEST_P(StartupTest, SecondPreviewEndsAtOnceWhileOneRuns) {

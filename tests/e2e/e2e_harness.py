@@ -181,3 +181,54 @@ def main(scenarios):
         shutil.rmtree(folder, ignore_errors=True)
     print(f"passed {tools.scenario}")
     return 0
+
+
+def window_by_name(name, timeout=10):
+    """The id of the first window whose title is exactly name, or None."""
+    def find():
+        result = subprocess.run(["xdotool", "search", "--name", f"^{name}$"], capture_output=True)
+        ids = result.stdout.split()
+        return int(ids[0]) if ids else None
+    return wait_until(find, timeout, 0.1)
+
+
+def window_geometry(window):
+    """(x, y, width, height) of a window on the screen, its frame not included."""
+    fields = {}
+    for line in run("xwininfo", "-id", str(window)).stdout.decode().splitlines():
+        if ":" in line:
+            key, value = line.strip().split(":", 1)
+            fields[key] = value.strip()
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]), int(fields["Height"]))
+
+
+def close_window(window):
+    """Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW)."""
+    import ctypes
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    display = xlib.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = window
+    event.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.data[1] = 0  # CurrentTime
+    xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)

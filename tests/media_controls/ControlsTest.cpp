@@ -4,7 +4,6 @@
 
 #include "MediaControlError.h"
 #include "RealAudio.h"
-#include "ShockwaveFlash.h"
 #include "WindowsMediaPlayer.h"
 
 namespace {
@@ -81,11 +80,6 @@ TEST_F(ControlsTest, FileOperationsReachThePlayer) {
   EXPECT_EQ(Real.GetPlayState(), TRealAudio::PlayStateStopped);
   EXPECT_NO_THROW(Real.DoPlay());
   EXPECT_NO_THROW(Real.DoStop());
-}
-
-TEST_F(ControlsTest, FlashControlCannotBeCreated) {
-  EXPECT_THROW(TShockwaveFlash Control, TMediaControlError);
-  EXPECT_FALSE(FlashBackendPresent());
 }
 
 }  // namespace

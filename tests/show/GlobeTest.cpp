@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -155,6 +157,12 @@ TEST(Globe, ShowAndTempFolderFollowTheExecutableName) {
       {Folder.File("My.Shows/Ocean.exe"), Folder.File("My.Shows/Ocean.ssp"), Folder.File("My.Shows/Temp")},
       {Folder.File("My.Shows/Ocean"), Folder.File("My.Shows/Ocean.ssp"), Folder.File("My.Shows/Temp")},
       {Folder.File("My.Shows/../Beach.x.scr"), Folder.File("Beach.x.ssp"), Folder.File("Temp")},
+      // A link has no extension: only a Windows program's ending is replaced.
+      {Folder.File("Mr.Bean"), Folder.File("Mr.Bean.ssp"), Folder.File("Temp")},
+      {Folder.File("Ocean.SCR"), Folder.File("Ocean.ssp"), Folder.File("Temp")},
+      {Folder.File("Ocean.Exe"), Folder.File("Ocean.ssp"), Folder.File("Temp")},
+      {Folder.File("Ocean.scr.bak"), Folder.File("Ocean.scr.bak.ssp"), Folder.File("Temp")},
+      {Folder.File(".scr"), Folder.File(".scr.ssp"), Folder.File("Temp")},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Executable);
@@ -171,6 +179,55 @@ TEST(Globe, ShowAndTempFolderFollowTheExecutableName) {
     EXPECT_TRUE(std::filesystem::is_directory(C.Temp));
     EXPECT_EQ(GetTempFolder(), C.Temp);  // an existing folder is fine
   }
+}
+
+TEST(Globe, TheShowNameDropsOnlyAProgramEnding) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"/s/Ocean.scr", "Ocean"}, {"/s/Mr.Bean", "Mr.Bean"}, {"/s/My.Ocean.EXE", "My.Ocean"}, {"/s/a.scr.x", "a.scr.x"}};
+  for (const auto& [Executable, Name] : Cases) {
+    SetExecutablePath(Executable);
+    EXPECT_EQ(ShowName(), Name) << Executable;
+    EXPECT_EQ(ExecutablePathWithExtension(".log"), std::string("/s/") + Name + ".log");
+  }
+}
+
+// A system-wide install: the program folder belongs to root and the user cannot write it.
+// Runs as an unprivileged user (root may write anywhere) in a child process.
+TEST(Globe, AReadOnlyInstallUsesAPerUserTempFolder) {
+  TTestFolder Folder;
+  std::filesystem::create_directories(Folder.File("opt/shows"));
+  std::filesystem::create_directories(Folder.File("home/.cache"));
+  ::chmod(Folder.Path.c_str(), 0755);
+  ::chmod(Folder.File("opt/shows").c_str(), 0555);
+  const uid_t User = ::getuid() == 0 ? 65534 : ::getuid();
+  ASSERT_EQ(::chown(Folder.File("home").c_str(), User, User) == 0 || ::getuid() != 0, true);
+  ASSERT_EQ(::chown(Folder.File("home/.cache").c_str(), User, User) == 0 || ::getuid() != 0, true);
+  int Pipe[2];
+  ASSERT_EQ(::pipe(Pipe), 0);
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    if (::getuid() == 0 && (::setgid(User) != 0 || ::setuid(User) != 0)) ::_exit(2);
+    ::setenv("HOME", Folder.File("home").c_str(), 1);
+    ::unsetenv("XDG_CACHE_HOME");
+    SetExecutablePath(Folder.File("opt/shows/Ocean.scr"));
+    const std::string Temp = GetTempFolder();
+    struct stat Info {};
+    const bool Private = ::stat(Temp.c_str(), &Info) == 0 && (Info.st_mode & 0777) == 0700 && Info.st_uid == User;
+    const std::string Report = Temp + (Private ? "|private" : "|open");
+    (void)!::write(Pipe[1], Report.data(), Report.size());
+    ::_exit(0);
+  }
+  ::close(Pipe[1]);
+  char Buffer[4096] = {};
+  const ssize_t Length = ::read(Pipe[0], Buffer, sizeof Buffer - 1);
+  ::close(Pipe[0]);
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  EXPECT_EQ(std::string(Buffer, Length > 0 ? static_cast<size_t>(Length) : 0),
+            Folder.File("home/.cache/screensaver/Ocean/Temp") + "|private");
+  EXPECT_FALSE(std::filesystem::exists(Folder.File("opt/shows/Temp")));
+  ::chmod(Folder.File("opt/shows").c_str(), 0755);
 }
 
 TEST(Globe, ALinkNamedAfterAShowLoadsThatShow) {

@@ -7,3 +7,4 @@ int CommandPack(int Argc, char** Argv);
 int CommandMake(int Argc, char** Argv);
 int CommandRender(int Argc, char** Argv);
 int CommandTransition(int Argc, char** Argv);
+int CommandInstall(int Argc, char** Argv);

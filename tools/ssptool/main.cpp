@@ -13,7 +13,7 @@ struct TCommand {
 
 constexpr TCommand Commands[] = {
     {"dump", CommandDump},         {"pack", CommandPack}, {"make", CommandMake},
-    {"render", CommandRender},     {"transition", CommandTransition},
+    {"render", CommandRender},     {"transition", CommandTransition}, {"install", CommandInstall},
 };
 
 int Usage() {
@@ -23,7 +23,8 @@ int Usage() {
       "       ssptool make --title T --pictures DIR [--music DIR] [--captions] [--link] -o OUT\n"
       "       ssptool render SHOW.ssp (--item N | --background) [--screen WxH] [--seed S] [--time] -o OUT.png|OUT.ppm\n"
       "       ssptool transition --style N --from A --to B --progress P -o OUT.png\n"
-      "       ssptool transition --sheet [--from A --to B] -o OUT.png\n",
+      "       ssptool transition --sheet [--from A --to B] -o OUT.png\n"
+      "       ssptool install SHOW.ssp [--name NAME] [--player PATH]\n",
       stderr);
   return 1;
 }

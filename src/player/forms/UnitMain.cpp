@@ -25,6 +25,7 @@ TFormMain::TFormMain()
       LabelCaption(new QLabel(this)) {
   // No other screensaver may start while the show runs; released at close.
   SetScreenSaverActive(false);
+  CreateFlashControl();
 
   SavedCursorPos = QCursor::pos();
   // Carries the pointer out of sight to the bottom-right corner with real motion, so
@@ -135,6 +136,7 @@ void TFormMain::FormClose() {
   qApp->removeEventFilter(this);
   try {
     TimerPlayer.stop();
+    CloseFlashControl();
     Preparation.clear();
     ++PictureJob;  // a preparation still running is no longer wanted
     disconnect(PicShow, &TPicShow::OnComplete, this, &TFormMain::PicShowComplete);

@@ -19,6 +19,8 @@
 #include "PixelFrame.h"
 #include "UnitScreenSaverFile.h"
 
+class TShockwaveFlash;
+
 class TFormMain : public QWidget {
   Q_OBJECT
 
@@ -36,6 +38,8 @@ class TFormMain : public QWidget {
   std::shared_ptr<const TPixelFrame> BackgroundBitmap;
   QPoint SavedCursorPos;
   THTTPGet* WebGetter = nullptr;
+  QTimer TimerCheck;
+  TShockwaveFlash* FlashControl = nullptr;
 
   bool FlashOwnsMouse() const;
 
@@ -52,6 +56,12 @@ class TFormMain : public QWidget {
   // or a rest once a whole round of items went by without one presented.
   int NothingPresented(int Interval);
   void ItemPresented();
+
+  // Flash
+  void StartFlashItem(const TItemRecord& Item);
+  void FlashReadyStateChange(int NewState);
+  void CheckFlash();
+  void EndFlashItem();
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -72,6 +82,11 @@ class TFormMain : public QWidget {
   void PictureReady(uint64_t Ticket, std::shared_ptr<TPixelFrame> Frame, bool Prepared, int64_t Started);
   void DownloadDone(THTTPGet* Sender, const QString& FileName, qint64 FileSize);
   void DownloadError(THTTPGet* Sender);
+
+  void CreateFlashControl();
+  void FlashLoadFailed();
+  void CloseFlashControl();
+  QTimer FlashLoadLimit;  // ends a Flash item whose movie never becomes ready
 
   bool ApplicationMessage(QEvent* Event);
   bool MouseMoved();

@@ -2,6 +2,7 @@
 // re-arms the timer when its item has ended; the scheduler never times an item itself.
 #include "Globals.h"
 #include "Placement.h"
+#include "ShockwaveFlash.h"
 #include "UnitMain.h"
 
 namespace {
@@ -30,11 +31,13 @@ void TFormMain::TimerPlayerTimer() {
       if (PicShow->Busy()) PicShow->Stop();
       PicShow->hide();
     }
+    if (LastKind == mkFlash && FlashControl) EndFlashItem();
     LastKind = Item.Kind;
     if (Item.Kind == mkPicture && PicShow->isHidden()) {
       PicShow->show();
       LabelCaption->raise();
     }
+    if (Item.Kind == mkFlash && FlashControl && FlashControl->isHidden()) FlashControl->show();
   }
 
   if (Item.Kind == mkPicture) {
@@ -46,6 +49,10 @@ void TFormMain::TimerPlayerTimer() {
     } else {
       ShowPicture(Item);
     }
+    return;
+  }
+  if (Item.Kind == mkFlash && FlashControl) {
+    StartFlashItem(Item);
     return;
   }
   // Other kinds, and Flash, video and RealMedia items while their controls do not

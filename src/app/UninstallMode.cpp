@@ -1,0 +1,31 @@
+#include "UninstallMode.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Uninstall.h"
+#include "UnitGlobe.h"
+
+int RunUninstall(int& ArgCount, char** Arguments) {
+  if (!std::getenv("DISPLAY")) {
+    std::fputs("screensaver: cannot ask whether to uninstall without an X display (DISPLAY is not set); "
+               "nothing was removed\n",
+               stderr);
+    return 1;
+  }
+  QApplication App(ArgCount, Arguments);
+  QMessageBox Question(QMessageBox::Question, QStringLiteral("Uninstall"),
+                       QStringLiteral("Uninstall this Screensaver program?"), QMessageBox::Yes | QMessageBox::No);
+  Question.setDefaultButton(QMessageBox::Yes);
+  Question.setEscapeButton(QMessageBox::No);
+  if (Question.exec() != QMessageBox::Yes) return 0;
+
+  const TUninstallOutcome Outcome = UninstallShow(ExecutablePath(), ExecutablePathWithExtension(".log"));
+  if (Outcome.Done) return 0;
+  std::fprintf(stderr, "screensaver: %s; nothing was removed\n", Outcome.Error.c_str());
+  QMessageBox::critical(nullptr, QStringLiteral("Uninstall"),
+                        QString::fromStdString(Outcome.Error + "; nothing was removed."));
+  return 1;
+}

@@ -1,0 +1,40 @@
+#include "PreviewMode.h"
+
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "Globals.h"
+#include "InstanceMarker.h"
+#include "UnitFormPreview.h"
+
+namespace {
+// Marks a running preview; a second preview started while one lives ends at once.
+constexpr std::string_view PreviewMarkerName = "This is our screensaver";
+}  // namespace
+
+int RunPreview(int& ArgCount, char** Arguments) {
+  if (!ClaimInstanceMarker(PreviewMarkerName)) return 0;
+  const std::optional<uint64_t> Parent = ArgCount > 2 ? ParseWindowId(Arguments[2]) : std::nullopt;
+  if (!Parent) {
+    std::fprintf(stderr, "screensaver: preview needs the parent window id (decimal or 0x hexadecimal), got %s\n",
+                 ArgCount > 2 ? Arguments[2] : "nothing");
+    return 1;
+  }
+  PreviewParentWindow = *Parent;
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+    std::fputs("screensaver: no X display to draw the preview on (DISPLAY is not set)\n", stderr);
+    return 1;
+  }
+  QApplication App(ArgCount, Arguments);
+  // The panel lives in the host's window; only the host's window ends the preview.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // mpv parses numbers with the C library and refuses a locale with a decimal comma.
+  std::setlocale(LC_NUMERIC, "C");
+  TForm1 Form;
+  return App.exec();
+}

@@ -1,0 +1,177 @@
+"""Preview in a host window (/p) and uninstall (/u) of the real binary on a private Xvfb.
+
+The host is a window made here through Xlib (ctypes), as a settings dialog would make its
+preview box: a box inside an outer window, each with a colour of its own.
+"""
+import ctypes
+import json
+import os
+import subprocess
+import sys
+import time
+
+import e2e_harness as h
+
+MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
+# The box inside the outer window, in screen coordinates.
+OUTER_X, OUTER_Y, BOX_X, BOX_Y, BOX_W, BOX_H = 50, 50, 20, 30, 200, 150
+LEFT, TOP = OUTER_X + BOX_X, OUTER_Y + BOX_Y
+
+
+class Host:
+    """An outer window holding the preview box, owned by this process."""
+
+    def __init__(self, left=OUTER_X):
+        x = ctypes.CDLL("libX11.so.6")
+        ulong, ptr = ctypes.c_ulong, ctypes.c_void_p
+        x.XOpenDisplay.restype, x.XOpenDisplay.argtypes = ptr, [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype, x.XDefaultRootWindow.argtypes = ulong, [ptr]
+        x.XCreateSimpleWindow.restype = ulong
+        x.XCreateSimpleWindow.argtypes = [ptr, ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                          ctypes.c_uint, ulong, ulong]
+        for name in ("XMapWindow", "XUnmapWindow", "XDestroyWindow"):
+            getattr(x, name).argtypes = [ptr, ulong]
+        x.XSync.argtypes = [ptr, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ptr]
+        self.x = x
+        self.display = x.XOpenDisplay(None)
+        h.check(self.display, "cannot open the X display")
+        root = x.XDefaultRootWindow(self.display)
+        self.outer = x.XCreateSimpleWindow(self.display, root, left, OUTER_Y, 300, 250, 0, 0, 0xFF00FF)
+        self.box = x.XCreateSimpleWindow(self.display, self.outer, BOX_X, BOX_Y, BOX_W, BOX_H, 0, 0, 0x00FFFF)
+        x.XMapWindow(self.display, self.box)
+        x.XMapWindow(self.display, self.outer)
+        x.XSync(self.display, 0)
+
+    def do(self, action, window):
+        getattr(self.x, action)(self.display, window)
+        self.x.XSync(self.display, 0)
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+
+def make_show(tools, folder, settings, store_files=()):
+    """A show whose store holds store_files, in order, from offset 0; returns the link."""
+    items = [{"Kind": 1, "Path": os.path.basename(f), "File": f} for f in store_files]
+    source = os.path.join(folder, "show.json")
+    with open(source, "w") as f:
+        json.dump({**settings, "PicturePlaylist": items}, f)
+    h.run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
+    link = os.path.join(folder, "Show")
+    os.symlink(tools.screensaver, link)
+    return link
+
+
+def preview(link, window_id, env=None):
+    return subprocess.Popen([link, "/p", str(window_id)], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env={**os.environ, **(env or {})})
+
+
+def box_pixel(x, y):
+    return h.pixel(LEFT + x, TOP + y)
+
+
+def ends_quickly(process, host, action, window, limit=0.3):
+    """Carries out action on window and checks that the preview ends within limit seconds, with 0."""
+    start = time.monotonic()
+    host.do(action, window)
+    try:
+        status = process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        raise h.Failure(f"preview still runs 5 s after {action}")
+    took = time.monotonic() - start
+    h.check(status == 0, f"preview ended with {status}: {process.stderr.read().decode()}")
+    h.check(took <= limit, f"preview took {took:.3f} s to end after {action}")
+    return took
+
+
+def picture_file(folder, name, rgb, w, h_):
+    path = os.path.join(folder, name)
+    h.jpeg(path, rgb, w, h_)
+    return path
+
+
+def scenario_preview_file_picture_fitted(tools, folder):
+    # 40x20 red: enlarged to 200x100, centred in the 200x150 box (black bands of 25 rows).
+    red = picture_file(folder, "red.jpg", h.RED, 40, 20)
+    link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": red, "PreviewPictureOffset": -1})
+    host = Host()
+    process = preview(link, host.box)
+    try:
+        h.check(h.wait_until(lambda: h.near(box_pixel(100, 75), h.RED), 1.0, 0.05),
+                f"no red picture in the box within a second: {box_pixel(100, 75)}")
+        for x, y in ((2, 28), (197, 121), (100, 30)):
+            h.check(h.near(box_pixel(x, y), h.RED), f"picture does not fill its fitted place at {x},{y}")
+        for x, y in ((100, 10), (100, 140), (5, 5)):
+            h.check(h.near(box_pixel(x, y), h.BLACK), f"no black band at {x},{y}: {box_pixel(x, y)}")
+        h.check(h.near(h.pixel(OUTER_X + 5, OUTER_Y + 5), MAGENTA), "the host's outer window was painted over")
+        # Hiding an ancestor hides the box: the preview ends.
+        ends_quickly(process, host, "XUnmapWindow", host.outer)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
+def scenario_preview_store_picture_hex_id(tools, folder):
+    green = picture_file(folder, "green.jpg", h.GREEN, 300, 150)
+    link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPictureOffset": 0,
+                                     "PreviewPictureLength": os.path.getsize(green)}, [green])
+    os.remove(green)
+    host = Host()
+    process = preview(link, hex(host.box))
+    try:
+        h.check(h.wait_until(lambda: h.near(box_pixel(100, 75), h.GREEN), 1.0, 0.05),
+                f"no green store picture in the box within a second: {box_pixel(100, 75)}")
+        # 300x150 fits as 200x100 with bands of 25 rows.
+        h.check(h.near(box_pixel(100, 10), h.BLACK), "no black band above the picture")
+        temp = os.path.join(folder, "Temp")
+        h.check(not os.path.exists(os.path.join(temp, "~static.jpg")), "a copy of the picture lies in Temp")
+        ends_quickly(process, host, "XDestroyWindow", host.box)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
+def scenario_preview_unmapped_box_and_second_instance(tools, folder):
+    red = picture_file(folder, "red.jpg", h.RED, 200, 150)
+    link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": red, "PreviewPictureOffset": -1})
+    host = Host()
+    other = Host(left=OUTER_X + 300)
+    first = preview(link, host.box)
+    try:
+        h.check(h.wait_until(lambda: h.near(box_pixel(100, 75), h.RED), 1.0, 0.05), "first preview shows nothing")
+        second = preview(link, other.box)
+        h.check(second.wait(5) == 0, "second preview did not end at once with status 0")
+        h.check(first.poll() is None, "the second preview ended the first")
+        h.check(h.near(box_pixel(100, 75), h.RED), "the second preview touched the first one's box")
+        ends_quickly(first, host, "XUnmapWindow", host.box)
+    finally:
+        if first.poll() is None:
+            first.kill()
+        host.close()
+        other.close()
+
+
+def scenario_preview_off_leaves_the_box(tools, folder):
+    red = picture_file(folder, "red.jpg", h.RED, 200, 150)
+    link = make_show(tools, folder, {"ShowPreviewPicture": 0, "PreviewPicture": red, "PreviewPictureOffset": -1})
+    host = Host()
+    process = preview(link, host.box)
+    try:
+        time.sleep(1.0)
+        h.check(process.poll() is None, "preview ended on its own")
+        for x, y in ((100, 75), (5, 5), (195, 145)):
+            h.check(h.near(box_pixel(x, y), CYAN), f"the box's own pixels changed at {x},{y}: {box_pixel(x, y)}")
+        ends_quickly(process, host, "XDestroyWindow", host.outer)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
+if __name__ == "__main__":
+    sys.exit(h.main(globals()))
