@@ -55,11 +55,13 @@ bool DisplayMissing(uint8_t Mode) {
 // show and rmNone run without a display.
 int RunPlayer(int& ArgCount, char** Arguments) {
   if (CurrentShow->PicturePlaylist.HasFlash()) PrepareFlashControls();
+  const std::shared_ptr<TFirstFrame> First = TFormMain::StartFirstFrame();
   QApplication App(ArgCount, Arguments);
   // mpv parses numbers with the C library and refuses to run under a locale with a
   // decimal comma; QApplication has just set the locale from the environment.
   std::setlocale(LC_NUMERIC, "C");
   auto* Form = new TFormMain;
+  Form->UseFirstFrame(First);
   Form->setAttribute(Qt::WA_DeleteOnClose);
   Form->show();
   return App.exec();

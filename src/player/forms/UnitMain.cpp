@@ -91,10 +91,24 @@ void TFormMain::FormShow() {
   connect(WebGetter, &THTTPGet::Error, this, &TFormMain::DownloadError);
 }
 
+// Built off the UI thread (a big background picture takes a while), or taken over from
+// the first frame's work; the form paints black until it is there. Pictures are composed
+// over it, so their preparations, queued behind this one, wait for it.
 void TFormMain::SetupBackground() {
-  BackgroundBitmap = std::make_shared<const TPixelFrame>(
-      BuildBackgroundBitmap(*CurrentShow, StorePath, TempFolder, ScreenWidth, ScreenHeight));
-  update();
+  const bool Fits = FirstFrame && FirstFrame->ScreenWidth == ScreenWidth && FirstFrame->ScreenHeight == ScreenHeight;
+  BackgroundReady = Fits ? FirstFrame->Background
+                         : StartBackground(*CurrentShow, StorePath, TempFolder, ScreenWidth, ScreenHeight,
+                                           FirstFrame ? FirstFrame->Background : TBackgroundFuture());
+  Preparation.start([this, Ready = BackgroundReady] {
+    std::shared_ptr<const TPixelFrame> Bitmap = Ready.get();
+    QMetaObject::invokeMethod(
+        this, [this, Bitmap] {
+          if (Closed) return;
+          BackgroundBitmap = Bitmap;
+          update();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void TFormMain::paintEvent(QPaintEvent*) {

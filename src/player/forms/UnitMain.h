@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "FirstFrame.h"
 #include "ForeignWindow.h"
 #include "HTTPGet.h"
 #include "PicShow.h"
@@ -57,6 +58,11 @@ class TFormMain : public QWidget {
   int32_t MusicIndex = 0;
 
   bool FlashOwnsMouse() const;
+
+  // The first frame's work, started before the application exists; the form takes it over
+  // when it fits (same screen size, same first picture).
+  static std::shared_ptr<TFirstFrame> StartFirstFrame();
+  void UseFirstFrame(std::shared_ptr<TFirstFrame> First);
 
   // Scheduler
   void TimerPlayerTimer();
@@ -155,8 +161,11 @@ class TFormMain : public QWidget {
   bool Closed = false;
   uint64_t PictureJob = 0;     // the preparation whose result is still wanted
   QThreadPool Preparation;     // decodes and composes pictures off the UI thread
+  TBackgroundFuture BackgroundReady;  // BackgroundBitmap, built off the UI thread
+  std::shared_ptr<TFirstFrame> FirstFrame;
   QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
   bool MediaItemRunning = false;
   bool RealPlayed = false;  // the running RealMedia clip has reported playing
   int32_t ItemsNotPresented = 0;  // items in a row that could not be presented
+  int Rest = 0;                    // ms of the last rest after such a round; 0 after a presented item
 };

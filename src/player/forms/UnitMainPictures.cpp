@@ -32,12 +32,16 @@ void TFormMain::ShowPicture(const TItemRecord& Item, const QString& DeleteAfter)
   Job.Tile = CurrentShow->ImageTile != 0;
   Job.RandomPosition = CurrentShow->ImageRandomPosition != 0;
   Job.Seed = static_cast<uint32_t>(ProcessRandom().Next(INT32_MAX));
-  Job.Background = BackgroundBitmap;
   const uint64_t Ticket = ++PictureJob;
   const int64_t Started = NowMs();
-  Preparation.start([this, Job, Ticket, Started, DeleteAfter] {
+  Preparation.start([this, Job, Ticket, Started, DeleteAfter, Background = BackgroundReady,
+                     First = FirstFrame]() mutable {
     auto Frame = std::make_shared<TPixelFrame>();
-    const bool Prepared = ComposePictureFrame(Job, *Frame);
+    bool Prepared = false;
+    if (!First || !First->TakePicture(Job, *Frame, Prepared)) {
+      Job.Background = Background.valid() ? Background.get() : nullptr;
+      Prepared = ComposePictureFrame(Job, *Frame);
+    }
     if (!DeleteAfter.isEmpty()) QFile::remove(DeleteAfter);
     QMetaObject::invokeMethod(
         this, [this, Ticket, Frame, Prepared, Started] { PictureReady(Ticket, Frame, Prepared, Started); },

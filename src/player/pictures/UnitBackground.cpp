@@ -126,13 +126,19 @@ void TBackground::FillCanvas(uint32_t Pixel) {
 
 // The set-up paints up to three times with the same file (the file, the picture mode and
 // a final paint each repaint), so the decoded picture is kept for the painter's life, which
-// is the set-up only: one decode at full size instead of three. A file rewritten under the
-// same name while the painter lives is not seen again.
+// is the set-up only: one decode instead of three. A stretched or fitted picture is drawn
+// no larger than the canvas, so a big photo decodes at the DCT scale that still covers the
+// canvas (a 24-megapixel JPEG at a quarter of the work and memory); a tiled one needs its
+// own size. A file rewritten under the same name while the painter lives is not seen again.
 const TPixelFrame* TBackground::Picture() {
   if (!PathExists(PictureFile)) return nullptr;
-  if (LoadedFile != PictureFile) {
+  const bool OwnSize = PictureMode == pmTile;
+  const std::pair<int32_t, int32_t> Want = OwnSize ? std::pair{0, 0} : std::pair{Width(), Height()};
+  if (LoadedFile != PictureFile || LoadedWant != Want) {
     LoadedFile = PictureFile;
-    if (!LoadPictureFile(NativePath(PictureFile), LoadedPicture)) LoadedPicture = TPixelFrame();
+    LoadedWant = Want;
+    if (!LoadPictureFile(NativePath(PictureFile), LoadedPicture, Want.first, Want.second))
+      LoadedPicture = TPixelFrame();
   }
   return LoadedPicture.Empty() ? nullptr : &LoadedPicture;
 }

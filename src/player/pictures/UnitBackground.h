@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "PixelFrame.h"
 
@@ -88,6 +89,7 @@ class TBackground {
   uint8_t PictureMode = pmStretch;
 
   std::optional<std::string> LoadedFile;  // the file LoadedPicture was decoded from
+  std::pair<int32_t, int32_t> LoadedWant;  // and the size it was decoded to cover
   TPixelFrame LoadedPicture;              // empty when that file could not be decoded
 };
 

@@ -59,10 +59,11 @@ TEST_F(TFormMainTest, AnUnknownOrderNeverFetchesAnItem) {
   Add(OtherItem("never shown"));
   TFormMain Form;
   Form.TimerPlayerTimer();
+  EXPECT_EQ(Form.TimerPlayer.interval(), 250);
   Form.TimerPlayerTimer();
   EXPECT_EQ(Form.PlayIndex, -1);
   EXPECT_EQ(Form.LabelCaption->text(), QString());
-  EXPECT_EQ(Form.TimerPlayer.interval(), 250);
+  EXPECT_EQ(Form.TimerPlayer.interval(), 500);
 }
 
 TEST_F(TFormMainTest, ItemsWhoseControlDoesNotExistAreSkipped) {
@@ -73,12 +74,13 @@ TEST_F(TFormMainTest, ItemsWhoseControlDoesNotExistAreSkipped) {
   for (int Tick = 0; Tick < 8; ++Tick) {
     Form.TimerPlayerTimer();
     EXPECT_TRUE(Form.TimerPlayer.isActive()) << "item " << Tick;
-    EXPECT_EQ(Form.TimerPlayer.interval(), Tick % 4 == 3 ? 250 : 1) << "item " << Tick;
+    EXPECT_EQ(Form.TimerPlayer.interval(), Tick == 3 ? 250 : Tick == 7 ? 500 : 1) << "item " << Tick;
   }
 }
 
-// The rest comes only after a whole round without an item presented: one presented item
-// starts the count again, so a show with anything to present never rests.
+// The rest comes only after a whole round without an item presented, and grows with each
+// such round up to two seconds: one presented item starts the count again, so a show with
+// anything to present never rests.
 TEST_F(TFormMainTest, OnlyAWholeRoundWithNothingPresentedRests) {
   for (int Item = 0; Item < 3; ++Item) Add(OtherItem("item"));
   TFormMain Form;
@@ -86,8 +88,11 @@ TEST_F(TFormMainTest, OnlyAWholeRoundWithNothingPresentedRests) {
     bool Presented;
     int Interval;  // after an item not presented
   };
-  const TStep Steps[] = {{false, 1}, {false, 1}, {false, 250}, {false, 1}, {true, 0},
-                         {false, 1}, {false, 1}, {true, 0},    {false, 1}, {false, 1}, {false, 250}};
+  const TStep Steps[] = {{false, 1},  {false, 1},    {false, 250}, {false, 1},    {true, 0},   {false, 1},
+                         {false, 1},  {true, 0},     {false, 1},   {false, 1},    {false, 250}, {false, 1},
+                         {false, 1},  {false, 500},  {false, 1},   {false, 1},    {false, 1000}, {false, 1},
+                         {false, 1},  {false, 2000}, {false, 1},   {false, 1},    {false, 2000}, {true, 0},
+                         {false, 1},  {false, 1},    {false, 250}};
   for (const TStep& Step : Steps) {
     if (Step.Presented)
       Form.ItemPresented();
@@ -104,7 +109,7 @@ TEST_F(TFormMainTest, FailedPicturesRestAfterAWholeRound) {
   Add(StoreItem(QByteArray("nor is this"), "broken too"));
   TFormMain Form;
   Form.show();
-  for (const int Interval : {100, 1, 250, 100, 1, 250}) {
+  for (const int Interval : {100, 1, 250, 100, 1, 500}) {
     Form.TimerPlayer.stop();
     Form.TimerPlayerTimer();
     ASSERT_TRUE(WaitFor([&] { return Form.TimerPlayer.isActive(); }));
@@ -336,6 +341,29 @@ TEST_F(TFormMainTest, TheCaptionHonoursTheFontsFaceSizeAndCharacterSet) {
     EXPECT_EQ(Form.LabelCaption->text(), Case.ShownCaption);
     EXPECT_EQ(Form.LabelCaption->font().family(), Case.ShownFace);
     EXPECT_EQ(Form.LabelCaption->font().pointSize(), 17);
+  }
+}
+
+// The background is built off the UI thread: showing the form does not wait for it, the
+// form paints black until it is there. Prepared ahead for the same screen, it is taken
+// over; prepared for another screen, it is built again at the form's size.
+TEST_F(TFormMainTest, TheBackgroundIsBuiltOffTheUiThreadOrTakenOver) {
+  Show.BackgroundMode = 0;
+  Show.BackgroundColor = 0x0000FF;  // red
+  for (const int32_t PreparedWidth : {0, 320, 640}) {
+    SCOPED_TRACE(PreparedWidth);
+    std::shared_ptr<TFirstFrame> First;
+    if (PreparedWidth > 0) First = std::make_shared<TFirstFrame>(Show, StorePath, TempFolder, PreparedWidth, 240);
+    TFormMain Form;
+    Form.UseFirstFrame(First);
+    Form.show();
+    EXPECT_FALSE(Form.BackgroundBitmap) << "showing the form does not wait for the background";
+    ASSERT_TRUE(WaitFor([&] { return Form.BackgroundBitmap != nullptr; }));
+    EXPECT_EQ(Form.BackgroundBitmap->Width, 320);
+    EXPECT_EQ(Form.BackgroundBitmap->At(10, 10), 0xFFFF0000u);
+    if (First) {
+      EXPECT_EQ(Form.BackgroundBitmap == First->Background.get(), PreparedWidth == 320);
+    }
   }
 }
 

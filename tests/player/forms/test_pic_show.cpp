@@ -1,4 +1,6 @@
 #include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 
 #include "FormsFixture.h"
 #include "PicShow.h"
@@ -30,25 +32,41 @@ TEST(TPicShowTest, StyleZeroShowsTheNewPictureInTheFirstFrameAndStillCompletes) 
   EXPECT_FALSE(Control.Busy());
 }
 
+// Every frame of a left-to-right wipe over 100 columns uncovers more of the new picture,
+// so each frame the control draws is seen by polling faster than its frame delay.
 TEST(TPicShowTest, ATransitionTakesTwentyFiveFramesOfAtLeastFortyMilliseconds) {
   TPicShow Control;
-  Control.Picture = Solid(Red);
+  Control.Picture = std::make_shared<TPixelFrame>(100, 4, Red);
   Control.Execute();
   ASSERT_TRUE(WaitFor([&] { return !Control.Busy(); }));
 
   int Completed = 0;
   QObject::connect(&Control, &TPicShow::OnComplete, [&] { ++Completed; });
-  Control.Picture = Solid(Blue);
+  Control.Picture = std::make_shared<TPixelFrame>(100, 4, Blue);
   Control.Style = 1;
   QElapsedTimer Clock;
   Clock.start();
   ASSERT_TRUE(Control.Execute());
-  EXPECT_EQ(Control.Shown().At(5, 5), Red) << "the first frame is the old picture";
+  EXPECT_EQ(Control.Shown().At(5, 2), Red) << "the first frame is the old picture";
   EXPECT_FALSE(Control.Execute()) << "a start while busy is ignored";
-  ASSERT_TRUE(WaitFor([&] { return Completed > 0; }));
+  std::vector<int> Uncovered;  // blue columns of each new frame
+  std::vector<qint64> Times;
+  ASSERT_TRUE(WaitFor([&] {
+    int Columns = 0;
+    for (int32_t X = 0; X < 100; ++X) Columns += Control.Shown().At(X, 2) == Blue;
+    if (Columns != (Uncovered.empty() ? 0 : Uncovered.back())) {
+      Uncovered.push_back(Columns);
+      Times.push_back(Clock.elapsed());
+    }
+    return Completed > 0;
+  }));
   EXPECT_GE(Clock.elapsed(), 25 * TPicShow::Delay);
+  ASSERT_EQ(Uncovered.size(), 25u) << "one frame per step of four percent";
+  EXPECT_TRUE(std::is_sorted(Uncovered.begin(), Uncovered.end()));
+  EXPECT_EQ(Uncovered.back(), 100);
+  EXPECT_GE(Times.back() - Times.front(), 24 * TPicShow::Delay - 10) << "frames at least the delay apart";
   EXPECT_EQ(Control.Shown().At(0, 0), Blue);
-  EXPECT_EQ(Control.Shown().At(31, 23), Blue);
+  EXPECT_EQ(Control.Shown().At(99, 3), Blue);
 }
 
 TEST(TPicShowTest, StopEndsAtOnceWithoutCompletionAndClearBlanks) {

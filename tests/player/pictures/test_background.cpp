@@ -389,6 +389,37 @@ TEST_F(TBackgroundFiles, PictureFileStretchedFittedTiled) {
   }
 }
 
+// A big JPEG is decoded at the DCT scale the canvas needs when stretched or fitted, and at
+// its own size when tiled: the tile shows its top-left corner, not a shrunk picture.
+TEST_F(TBackgroundFiles, BigJpegBackgroundsKeepTheirLayoutAtEveryScale) {
+  QImage Big(960, 640, QImage::Format_RGB32);
+  for (int Y = 0; Y < 640; ++Y)
+    for (int X = 0; X < 960; ++X)
+      Big.setPixel(X, Y, Y < 320 ? (X < 480 ? RedPixel : GreenPixel) : (X < 480 ? BluePixel : WhitePixel));
+  const fs::path Path = Root / "big.jpg";
+  ASSERT_TRUE(Big.save(QString::fromStdString(Path.string()), "JPG", 95));
+  const auto Near = [](uint32_t A, uint32_t B) {
+    for (int Shift = 0; Shift < 24; Shift += 8)
+      if (std::abs(int((A >> Shift) & 0xFF) - int((B >> Shift) & 0xFF)) > 24) return false;
+    return true;
+  };
+  TMulitFile Show;
+  PictureShow(Show, Path.string(), pmStretch);
+  TPixelFrame Frame = Build(Show, 80, 40);
+  EXPECT_TRUE(Near(Frame.At(2, 2), RedPixel) && Near(Frame.At(77, 2), GreenPixel) &&
+              Near(Frame.At(2, 37), BluePixel) && Near(Frame.At(77, 37), WhitePixel));
+  PictureShow(Show, Path.string(), pmFit);  // 960 x 640 into 90 x 40: 60 x 40 at x = 15
+  Frame = Build(Show, 90, 40);
+  EXPECT_EQ(Frame.At(14, 20), BlackPixel);
+  EXPECT_EQ(Frame.At(75, 20), BlackPixel);
+  EXPECT_TRUE(Near(Frame.At(16, 1), RedPixel) && Near(Frame.At(73, 1), GreenPixel) &&
+              Near(Frame.At(16, 38), BluePixel) && Near(Frame.At(73, 38), WhitePixel));
+  PictureShow(Show, Path.string(), pmTile);
+  Frame = Build(Show, 80, 40);
+  for (int32_t Y = 0; Y < 40; Y += 3)
+    for (int32_t X = 0; X < 80; X += 3) ASSERT_TRUE(Near(Frame.At(X, Y), RedPixel)) << X << "," << Y;
+}
+
 TEST_F(TBackgroundFiles, TiledPictureLargerThanTheScreenShowsItsTopLeft) {
   QImage Large(30, 30, QImage::Format_RGB32);
   for (int Y = 0; Y < 30; ++Y)

@@ -158,7 +158,34 @@ TEST_F(PictureLoader, ImageMagickReadsOnlyTheFormatsHandedToIt) {
                            TCase{"a.svg", false}, TCase{"a.txt", false}, TCase{"list.psd", false}}) {
     TPixelFrame Frame;
     EXPECT_EQ(LoadPictureFile(PathOf(Case.Name), Frame), Case.Decodes) << Case.Name;
-    if (Case.Decodes) EXPECT_TRUE(Near(Frame.At(5, 5), Red)) << Case.Name;
+    if (Case.Decodes) {
+      EXPECT_TRUE(Near(Frame.At(5, 5), Red)) << Case.Name;
+    }
+  }
+}
+
+// A placeable Windows metafile filling its 100 x 100 units (5 x 5 pixels at 1440 units an
+// inch) with a red rectangle, read by extension and by its signature.
+TEST_F(PictureLoader, ReadsWindowsMetafiles) {
+  const std::vector<uint8_t> Metafile = {
+      0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 100, 0, 100, 0, 0xA0, 0x05, 0, 0, 0, 0, 0xB1, 0x52,  // placeable
+      1, 0, 9, 0, 0, 3, 35, 0, 0, 0, 1, 0, 7, 0, 0, 0, 0, 0,                                     // header
+      5, 0, 0, 0, 0x0C, 0x02, 100, 0, 100, 0,                                                    // window extent
+      7, 0, 0, 0, 0xFC, 0x02, 0, 0, 0xFF, 0, 0, 0, 0, 0,                                          // red brush
+      4, 0, 0, 0, 0x2D, 0x01, 0, 0,                                                               // select it
+      7, 0, 0, 0, 0x1B, 0x04, 100, 0, 100, 0, 0, 0, 0, 0,                                         // rectangle
+      3, 0, 0, 0, 0, 0,                                                                           // end
+  };
+  for (const char* Name : {"red.wmf", "red.bin"}) {
+    std::ofstream(PathOf(Name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(Metafile.data()), static_cast<std::streamsize>(Metafile.size()));
+    TPixelFrame Frame;
+    ASSERT_TRUE(LoadPictureFile(PathOf(Name), Frame)) << Name;
+    ASSERT_GE(Frame.Width, 3) << Name;
+    const uint32_t Centre = Frame.At(Frame.Width / 2, Frame.Height / 2);
+    EXPECT_GT((Centre >> 16) & 0xFF, 120u) << std::hex << Centre;
+    EXPECT_LT((Centre >> 8) & 0xFF, 60u) << std::hex << Centre;
+    EXPECT_LT(Centre & 0xFF, 60u) << std::hex << Centre;
   }
 }
 
