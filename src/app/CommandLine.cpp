@@ -55,3 +55,19 @@ std::string StorePathFor(std::string_view ShowFileName) {
   if (ShowFileName.ends_with(ShowExtension)) ShowFileName.remove_suffix(ShowExtension.size());
   return std::string(ShowFileName) + ".mda";
 }
+
+THostChoice ChooseHostWindow(int ArgCount, const char* const* Arguments, const char* XScreenSaverWindow) {
+  const bool HostNamed = XScreenSaverWindow && *XScreenSaverWindow;
+  const auto FromHost = [&]() -> THostChoice {
+    const std::optional<uint64_t> Id = ParseWindowId(XScreenSaverWindow);
+    return {true, Id.has_value(), Id.value_or(0)};
+  };
+  if (ArgCount < 2) return HostNamed ? FromHost() : THostChoice{};
+  const std::string_view First = Arguments[1];
+  if (First == "--root" || First == "-root") return HostNamed ? FromHost() : THostChoice{true, true, 0};
+  if (First == "--window-id" || First == "-window-id") {
+    const std::optional<uint64_t> Id = ArgCount > 2 ? ParseWindowId(Arguments[2]) : std::nullopt;
+    return {true, Id.has_value() && *Id != 0, Id.value_or(0)};
+  }
+  return {};
+}

@@ -31,3 +31,16 @@ std::optional<uint64_t> ParseWindowId(std::string_view Text);
 // The media store's path for a show file: its ".ssp" extension replaced by ".mda" (added
 // when the show file has another extension).
 std::string StorePathFor(std::string_view ShowFileName);
+
+// Hosted mode: a screensaver host (XScreenSaver, xsecurelock) runs the show in a window of
+// its own. Chosen by a first argument "--root"/"-root" (the host's window from
+// XSCREENSAVER_WINDOW, or the root window without it), "--window-id ID"/"-window-id ID", or
+// by no argument at all while XSCREENSAVER_WINDOW is set. None of these selects a letter of
+// the other modes.
+struct THostChoice {
+  bool Hosted = false;
+  bool Valid = true;        // false: hosted, but the window id given is not a window id
+  uint64_t Window = 0;      // 0: the root window
+  bool operator==(const THostChoice&) const = default;
+};
+THostChoice ChooseHostWindow(int ArgCount, const char* const* Arguments, const char* XScreenSaverWindow);

@@ -13,6 +13,7 @@
 
 #include "CommandLine.h"
 #include "DisplayReachable.h"
+#include "HostedRunner.h"
 #include "Globals.h"
 #include "PreviewMode.h"
 #include "RunOptions.h"
@@ -68,9 +69,15 @@ int RunPlayer(int& ArgCount, char** Arguments) {
 
 int main(int ArgCount, char** Arguments) {
   SetExecutablePath(Arguments[0]);
+  const THostChoice Host = ChooseHostWindow(ArgCount, Arguments, std::getenv("XSCREENSAVER_WINDOW"));
+  if (Host.Hosted && !Host.Valid) {
+    std::fputs("screensaver: the host's window id is not a window id (decimal or 0x hexadecimal)\n", stderr);
+    return 1;
+  }
 
-  const TModeChoice Choice =
-      ChooseRunMode(ArgCount > 1 ? std::optional<std::string_view>(Arguments[1]) : std::nullopt);
+  const TModeChoice Choice = Host.Hosted ? TModeChoice{rmShow, false}
+                                         : ChooseRunMode(ArgCount > 1 ? std::optional<std::string_view>(Arguments[1])
+                                                                      : std::nullopt);
   // Uninstalling is the one way in that never creates a show object: its procedure hooks
   // in here, before anything of the show is touched.
   if (Choice.Uninstall) return RunUninstall(ArgCount, Arguments);
@@ -88,6 +95,7 @@ int main(int ArgCount, char** Arguments) {
   ProgramFolder = ExecutableFolder();
   if (DisplayMissing(RunMode)) return 1;
 
+  if (Host.Hosted) return RunHosted(ArgCount, Arguments, Host.Window);
   switch (RunMode) {
     case rmShow:
     case rmAltShow:

@@ -27,11 +27,13 @@ QSize ParseSize(std::string_view Text) {
 
 }  // namespace
 
+QSize ForcedScreenSize() {
+  const char* Forced = std::getenv("SCREENSAVER_SCREEN");
+  return Forced ? ParseSize(Forced) : QSize();
+}
+
 QSize PrimaryScreenSize() {
-  if (const char* Forced = std::getenv("SCREENSAVER_SCREEN")) {
-    const QSize Size = ParseSize(Forced);
-    if (Size.isValid()) return Size;
-  }
+  if (const QSize Forced = ForcedScreenSize(); Forced.isValid()) return Forced;
   const QScreen* Screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
   if (!Screen) return {};
   const QSize Logical = Screen->geometry().size();

@@ -191,39 +191,48 @@ std::string ShellWord(const std::string& LinkPath) {
 // The host hands the command to the shell.
 std::string HostedCommand(const std::string& LinkPath) { return ShellWord(LinkPath) + " --root"; }
 
+namespace {
+
+// Appends the entry after the list's last line, which has to continue onto it now. The
+// entry goes last so that the host's numbering of the other entries (its "selected:"
+// setting) stays as it was.
+std::string AppendEntry(std::vector<std::string> Lines, const TListSpan& Span, const std::string& Entry) {
+  const size_t Last = Span.End - 1;
+  std::string& Tail = Lines[Last];
+  const bool EndsLine = !Tail.empty() && Tail.back() == '\n';
+  if (EndsLine) Tail.pop_back();
+  std::string_view Value = Tail;
+  if (Last == Span.Head) Value.remove_prefix(Value.find(':') + 1);
+  Value = Trimmed(Value);
+  Tail += Value.empty() || Value.ends_with("\\n") ? "\\\n" : "\\n\\\n";
+  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(Last) + 1, Entry + (EndsLine ? "\n" : ""));
+  return JoinLines(Lines);
+}
+
+}  // namespace
+
 std::string AddProgramEntry(const std::string& Config, const std::string& Name, const std::string& LinkPath,
                             const std::string& DefaultList) {
   const std::string Command = HostedCommand(LinkPath);
-  const std::string Entry = "\t\t\t\t\"" + Name + "\"  " + Command + "\t\t\t    \\n\\\n";
-  std::vector<std::string> Lines = SplitLines(Config);
+  const std::string Entry = "\t\t\t\t\"" + Name + "\"  " + Command + "\t\t\t    \\n";
+  const std::vector<std::string> Lines = SplitLines(Config);
   const TListSpan Span = FindList(Lines, "programs:");
   if (Span.Found) {
     for (size_t I = Span.Head + 1; I < Span.End; ++I)
       if (EntryCommand(Lines[I]) == Command) return Config;
-    std::string& Head = Lines[Span.Head];
-    // The head line holds entries of its own or ends the list: it has to continue now.
-    if (!Continues(Head)) {
-      const bool EndsLine = !Head.empty() && Head.back() == '\n';
-      if (EndsLine) Head.pop_back();
-      const std::string_view Value = Trimmed(std::string_view(Head).substr(Head.find(':') + 1));
-      Head += Value.empty() || Value.ends_with("\\n") ? "\\\n" : "\\n\\\n";
-      Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(Span.Head) + 1,
-                   Entry.substr(0, Entry.size() - 2) + (EndsLine ? "\n" : ""));
-      return JoinLines(Lines);
-    }
-    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(Span.Head) + 1, Entry);
-    return JoinLines(Lines);
+    return AppendEntry(Lines, Span, Entry);
   }
   std::string Text = Config;
   if (!Text.empty() && Text.back() != '\n') Text += '\n';
   std::vector<std::string> Defaults = SplitLines(DefaultList);
-  const TListSpan DefaultSpan = FindList(Defaults, "*programs:");
-  if (!DefaultSpan.Found) return Text + "programs:\t\\\n" + Entry.substr(0, Entry.size() - 2) + "\n";
+  TListSpan DefaultSpan = FindList(Defaults, "*programs:");
+  if (!DefaultSpan.Found) return Text + "programs:\t\\\n" + Entry + "\n";
   std::string& Head = Defaults[DefaultSpan.Head];
   Head.erase(0, Head.find('*') + 1);
-  Defaults.insert(Defaults.begin() + static_cast<std::ptrdiff_t>(DefaultSpan.Head) + 1, Entry);
-  std::string List = JoinLines(std::vector<std::string>(Defaults.begin() + static_cast<std::ptrdiff_t>(DefaultSpan.Head),
-                                                        Defaults.begin() + static_cast<std::ptrdiff_t>(DefaultSpan.End) + 1));
+  Defaults = std::vector<std::string>(Defaults.begin() + static_cast<std::ptrdiff_t>(DefaultSpan.Head),
+                                      Defaults.begin() + static_cast<std::ptrdiff_t>(DefaultSpan.End));
+  DefaultSpan = {0, Defaults.size(), true};
+  std::string List = AppendEntry(Defaults, DefaultSpan, Entry);
   if (!List.empty() && List.back() != '\n') List += '\n';
   return Text + List;
 }

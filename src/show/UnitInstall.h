@@ -35,8 +35,8 @@ std::string ShellWord(const std::string& LinkPath);
 // The command the host runs: the link, shell-quoted when needed, followed by " --root".
 std::string HostedCommand(const std::string& LinkPath);
 
-// The config text with one programs: entry for the show added as the list's first entry
-// ('"Name"  <HostedCommand>'); unchanged when an entry runs that command already. When the
+// The config text with one programs: entry for the show added as the list's last entry
+// ('"Name"  <HostedCommand>', so the host's numbering of the others stays); unchanged when an entry runs that command already. When the
 // text has no programs: list, one is added from DefaultList (the programs list of the
 // system's defaults, "*programs:" as written there) followed by the new entry.
 std::string AddProgramEntry(const std::string& Config, const std::string& Name, const std::string& LinkPath,

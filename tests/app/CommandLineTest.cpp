@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 
@@ -79,6 +80,40 @@ TEST(StorePathFor, ReplacesTheShowExtension) {
   EXPECT_EQ(StorePathFor("/opt/shows/Ocean.ssp"), "/opt/shows/Ocean.mda");
   EXPECT_EQ(StorePathFor("/opt/my.shows/Ocean.ssp"), "/opt/my.shows/Ocean.mda");
   EXPECT_EQ(StorePathFor("/opt/shows/Ocean"), "/opt/shows/Ocean.mda");
+}
+
+TEST(ChooseHostWindow, TakesTheHostsWindowWithoutTouchingTheLetters) {
+  struct TCase {
+    std::vector<const char*> Arguments;
+    const char* Variable;
+    THostChoice Expected;
+  };
+  const TCase Cases[] = {
+      {{}, nullptr, {}},
+      {{}, "0x2a00007", {true, true, 0x2a00007}},
+      {{}, "", {}},
+      {{}, "garbage", {true, false, 0}},
+      {{"--root"}, nullptr, {true, true, 0}},
+      {{"-root"}, "44040199", {true, true, 44040199}},
+      {{"--window-id", "0x1e"}, nullptr, {true, true, 0x1e}},
+      {{"-window-id", "30"}, "0x99", {true, true, 30}},
+      {{"--window-id"}, nullptr, {true, false, 0}},
+      {{"--window-id", "0"}, nullptr, {true, false, 0}},
+      {{"--window-id", "-5"}, nullptr, {true, false, 0}},
+      {{"/s"}, "0x2a00007", {}},  // a letter keeps its mode even under a host
+      {{"/p", "1234"}, nullptr, {}},
+      {{"--rooted"}, nullptr, {}},
+  };
+  for (const TCase& Case : Cases) {
+    std::vector<const char*> Argv{"/opt/shows/Ocean"};
+    Argv.insert(Argv.end(), Case.Arguments.begin(), Case.Arguments.end());
+    const THostChoice Choice = ChooseHostWindow(static_cast<int>(Argv.size()), Argv.data(), Case.Variable);
+    EXPECT_EQ(Choice, Case.Expected) << (Case.Arguments.empty() ? "(none)" : Case.Arguments[0]) << " "
+                                     << (Case.Variable ? Case.Variable : "(unset)");
+  }
+  // The letter rule sees nothing in the host's arguments.
+  for (const char* Argument : {"--root", "-root", "--window-id", "-window-id"})
+    EXPECT_EQ(ChooseRunMode(Argument), TModeChoice{rmNone}) << Argument;
 }
 
 }  // namespace

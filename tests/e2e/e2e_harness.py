@@ -157,6 +157,12 @@ def settle():
 
 
 
+def set_monitors(*monitors):
+    """Splits the Xvfb screen into RandR monitors, each (name, x, y, w, h, primary)."""
+    for name, x, y, w, h, primary in monitors:
+        run("xrandr", "--setmonitor", ("*" if primary else "") + name, f"{w}/{w}x{h}/{h}+{x}+{y}", "none")
+
+
 def main(scenarios):
     """Runs the scenario named on the command line from the dict of a scenario file."""
     parser = argparse.ArgumentParser()

@@ -83,9 +83,11 @@ TEST(Install, AddingAndRemovingGivesTheFileBackByteForByte) {
   const std::string Added = AddProgramEntry(UserConfig, "Ocean", Link, "");
   ASSERT_NE(Added, UserConfig);
   EXPECT_NE(Added.find("\"Ocean\"  " + Link + " --root"), std::string::npos);
-  // The entry opens the list, so the host's own numbering of the others moves by one
-  // and the list still ends where it ended.
-  EXPECT_LT(Added.find("Ocean\""), Added.find("maze --root"));
+  // The entry closes the list, so the host's numbering of the others (its "selected:")
+  // stays, and the list still ends before the next resource.
+  EXPECT_NE(Added.find("greynetic --root\t\t\t    \\n\\\n\t\t\t\t\"Ocean\"  " + Link + " --root\t\t\t    \\n\n\n"),
+            std::string::npos)
+      << Added;
   EXPECT_EQ(Added.substr(Added.find("pointerHysteresis")), "pointerHysteresis:\t10\n");
   EXPECT_EQ(AddProgramEntry(Added, "Ocean", Link, ""), Added) << "installing twice adds nothing";
   EXPECT_EQ(RemoveProgramEntry(Added, Link), UserConfig);
@@ -136,6 +138,9 @@ TEST(Install, AListOnOneLineIsContinuedForTheNewEntry) {
     EXPECT_TRUE(Added.starts_with(Case.Head)) << Added;
     EXPECT_TRUE(Added.ends_with(Link + " --root\t\t\t    \\n\n")) << Added;
   }
+  // Taking the entry out again ends the list where it ended.
+  EXPECT_EQ(RemoveProgramEntry(AddProgramEntry("programs:\n", "Ocean", Link, ""), Link), "programs:\n");
+  EXPECT_EQ(RemoveProgramEntry(AddProgramEntry("programs: a \\n\n", "Ocean", Link, ""), Link), "programs: a \\n\n");
 }
 
 TEST(Install, AConfigWithoutAListGetsTheSystemListAndTheEntry) {
@@ -148,9 +153,9 @@ TEST(Install, AConfigWithoutAListGetsTheSystemListAndTheEntry) {
   EXPECT_EQ(Added,
             "timeout:\t0:05:00\n"
             "programs:\t\t\\\n"
-            "\t\t\t\t\"Ocean\"  " + Link + " --root\t\t\t    \\n\\\n"
             "\t\t\t\tmaze --root\t\t\\n\\\n"
-            "- GL: \t\t\t\tsuperquadrics --root\t\\n\n");
+            "- GL: \t\t\t\tsuperquadrics --root\t\\n\\\n"
+            "\t\t\t\t\"Ocean\"  " + Link + " --root\t\t\t    \\n\n");
   EXPECT_EQ(RemoveProgramEntry(Added, Link), Config + Defaults.substr(1));
   const std::string Bare = AddProgramEntry("", "Ocean", Link, "");
   EXPECT_EQ(Bare, "programs:\t\\\n\t\t\t\t\"Ocean\"  " + Link + " --root\t\t\t    \\n\n");

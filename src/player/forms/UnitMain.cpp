@@ -11,28 +11,22 @@
 
 #include "Globals.h"
 #include "Placement.h"
-#include "PointerMove.h"
 #include "ScreenSaverSuspend.h"
-#include "ScreenSize.h"
 #include "UnitBackground.h"
 
 namespace {
 constexpr int MoveTolerance = 5;  // pixels a pointer may drift on each axis
 }
 
-TFormMain::TFormMain()
+TFormMain::TFormMain(uint32_t HostWindowId)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       PicShow(new TPicShow(this)),
-      LabelCaption(new QLabel(this)) {
+      LabelCaption(new QLabel(this)),
+      HostWindow(HostWindowId) {
   // No other screensaver may start while the show runs; released at close.
-  SetScreenSaverActive(false);
+  if (!Hosted()) SetScreenSaverActive(false);
   CreateFlashControl();
   CreateMediaControls();
-
-  SavedCursorPos = QCursor::pos();
-  // Carries the pointer out of sight to the bottom-right corner with real motion, so
-  // the first move the player sees is this one and it only takes the reference.
-  MovePointerBy(2000, 2000);
 
   QPalette Black = palette();
   Black.setColor(QPalette::Window, Qt::black);
@@ -58,18 +52,15 @@ TFormMain::TFormMain()
     Control->setMouseTracking(true);
   }
 
-  const QSize Screen = PrimaryScreenSize();
-  ScreenWidth = Screen.width();
-  ScreenHeight = Screen.height();
-  const qreal Ratio = devicePixelRatioF();
-  const QRect Bounds(0, 0, qRound(ScreenWidth / Ratio), qRound(ScreenHeight / Ratio));
-  setGeometry(Bounds);
-  PicShow->setGeometry(Bounds);
+  if (Hosted())
+    EmbedInHost();
+  else
+    CoverScreens();
   PicShow->hide();
   connect(PicShow, &TPicShow::OnComplete, this, &TFormMain::PicShowComplete);
 
   Preparation.setMaxThreadCount(1);
-  qApp->installEventFilter(this);
+  if (!Hosted()) qApp->installEventFilter(this);
 }
 
 TFormMain::~TFormMain() {
@@ -81,6 +72,7 @@ void TFormMain::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (Shown) return;
   Shown = true;
+  ShowScreens();
   FormShow();
 }
 
@@ -138,8 +130,7 @@ void TFormMain::FormClose() {
     // Whatever failed above, the pointer and the system's screensaver are given back.
   }
   unsetCursor();
-  SetScreenSaverActive(true);
-  QCursor::setPos(SavedCursorPos);
+  ReleaseScreens();
 }
 
 bool TFormMain::FlashOwnsMouse() const {

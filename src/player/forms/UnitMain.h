@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "ForeignWindow.h"
 #include "HTTPGet.h"
 #include "PicShow.h"
 #include "PixelFrame.h"
@@ -27,8 +29,11 @@ class TFormMain : public QWidget {
   Q_OBJECT
 
  public:
-  TFormMain();  // FormCreate
+  // FormCreate. With a host window the show plays inside that window (hosted mode): the
+  // host owns input, the pointer, locking and power saving.
+  explicit TFormMain(uint32_t HostWindowId = 0);
   ~TFormMain() override;
+  bool Hosted() const { return HostWindow != 0; }
 
   // Controls and state shared by the scheduler and the presentations.
   TPicShow* PicShow;
@@ -121,6 +126,28 @@ class TFormMain : public QWidget {
 
   bool ApplicationMessage(QEvent* Event);
   bool MouseMoved();
+
+  // Screens: every monitor covered, input grabbed, power saving, or the host's window.
+  void CoverScreens();
+  void EmbedInHost();
+  void ShowScreens();
+  void ReleaseScreens();
+  void SetPlayerSize(const QSize& DevicePixels);
+  void TimerHostTimer();
+  void TimerGrabTimer();
+  void TimerPowerTimer();
+
+  uint32_t HostWindow = 0;
+  std::unique_ptr<TForeignWindow> Host;
+  QWindow* HostHandle = nullptr;
+  std::vector<QWidget*> Covers;  // black windows over the other monitors
+  QRect PrimaryBounds;           // device pixels of the X screen
+  QTimer TimerHost;              // follows the host window's size and its end
+  QTimer TimerGrab;              // retries the input grab while another client holds one
+  QTimer TimerPower;             // the monitor's power state
+  int GrabTries = 0;
+  bool MonitorAsleep = false;
+  bool TickWhenAwake = false;
 
   int32_t ScreenWidth = 0;
   int32_t ScreenHeight = 0;

@@ -12,6 +12,10 @@ constexpr int SkipInterval = 1;  // ms before the item after one that cannot be 
 
 void TFormMain::TimerPlayerTimer() {
   TimerPlayer.stop();
+  if (MonitorAsleep) {
+    TickWhenAwake = true;
+    return;
+  }
   const TItemList& Playlist = CurrentShow->PicturePlaylist;
   switch (CurrentShow->MediaPlayOrder) {
     case 0:

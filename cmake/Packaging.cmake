@@ -1,0 +1,24 @@
+# Installing like any Linux program: the player and the show tool in one bin folder, where
+# `ssptool install` finds the player beside itself; a Debian package with `cpack -G DEB`.
+include(GNUInstallDirs)
+install(TARGETS screensaver ssptool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/screensaver-player)
+
+set(CPACK_PACKAGE_NAME "screensaver-player")
+set(CPACK_PACKAGE_VENDOR "Screensaver show player developers")
+set(CPACK_PACKAGE_CONTACT "Screensaver show player developers <maintainers@localhost>")
+set(CPACK_PACKAGE_VERSION "1.0.0")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Screensaver that plays picture, video, music and Flash shows")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Plays a show (.ssp settings and playlists with a .mda media store) full-screen, in a\n"
+    "screensaver host's window (XScreenSaver, xsecurelock), as a preview or through its\n"
+    "options dialog. ssptool makes, inspects and installs shows.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
+# The libraries the binaries link come from dpkg-shlibdeps; what they open at run time
+# (libmpv for video and music, the General MIDI sound font) is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmpv2, qt6-image-formats-plugins, timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver | xsecurelock")
+set(CPACK_GENERATOR "DEB")
+include(CPack)
