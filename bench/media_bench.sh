@@ -32,7 +32,7 @@ ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=1920x1080:rate=30:duration=
   -c:v libx264 -preset veryfast -pix_fmt yuv420p "$work/short.mpg.mp4"
 ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=6000x4000" -frames:v 1 -q:v 3 "$work/big1.jpg"
 ffmpeg -loglevel error -y -f lavfi -i "smptehdbars=size=6000x4000" -frames:v 1 -q:v 3 "$work/big2.jpg"
-ffmpeg -loglevel error -y -f lavfi -i "color=c=green:s=1920x1080" -frames:v 1 "$work/green.jpg"
+ffmpeg -loglevel error -y -f lavfi -i "color=c=0x008000:s=1920x1080" -frames:v 1 "$work/green.jpg"
 
 show() {  # name json
   mkdir -p "$work/$1"
@@ -83,7 +83,7 @@ sleep 3
 if grep -q libmpv "/proc/$player/maps"; then echo "libmpv mapped: yes"; else echo "libmpv mapped: no"; fi
 kill $player; wait $player 2>/dev/null || true
 frames=()
-for _ in 1 2 3 4 5; do frames+=("$("$first_frame" 00FF00 10000 "$work/pictures/Show" /s)"); sleep 0.3; done
+for _ in 1 2 3 4 5; do frames+=("$("$first_frame" 008000 10000 "$work/pictures/Show" /s || echo 99999)"); sleep 0.3; done
 echo "start-up to the first picture frame: median $(printf '%s\n' "${frames[@]}" | median) ms"
 
 echo "== resident memory: clips and 24-megapixel pictures alternating for 120 s (MB every 20 s)"
