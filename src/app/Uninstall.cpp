@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "UnitInstall.h"
 
 namespace {
 
@@ -88,12 +91,20 @@ void CarryOutUninstallSteps(const std::vector<TUninstallStep>& Steps) {
   }
 }
 
-TUninstallOutcome UninstallShow(const std::string& ExecutablePath, const std::string& LogPath) {
+TUninstallOutcome UninstallShow(const std::string& ExecutablePath, const std::string& LogPath,
+                                const std::string& EntryName) {
   std::string Text;
   if (!ReadWholeFile(LogPath, Text))
     return {false, "cannot read the uninstall log \"" + LogPath + "\": " + std::strerror(errno)};
-  CarryOutUninstallSteps(ReadUninstallLog(Text, FolderOf(LogPath)));
+  const std::string LogFolder = FolderOf(LogPath);
+  const std::vector<TUninstallStep> Steps = ReadUninstallLog(Text, LogFolder);
+  CarryOutUninstallSteps(Steps);
   ::unlink(LogPath.c_str());
+  RemoveUninstallEntry(EntryName, ExecutablePath);
   ::unlink(ExecutablePath.c_str());
+  // The folder of the log and the executable cannot go while they are in it; when the log
+  // lists it, it gets one more try now that both are gone. Still only when empty.
+  const TUninstallStep OwnFolder{TUninstallStep::RemoveFolder, LogFolder};
+  if (std::find(Steps.begin(), Steps.end(), OwnFolder) != Steps.end()) ::rmdir(LogFolder.c_str());
   return {true, {}};
 }

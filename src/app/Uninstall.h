@@ -33,7 +33,10 @@ struct TUninstallOutcome {
 };
 
 // Removes the installation of the show run through ExecutablePath (the path as invoked, not
-// resolved through links): what its log NAME.log lists, the log, the uninstall entry of
-// NAME, and the executable's own name, so a player shared through links with other shows
-// stays. A log that cannot be read removes nothing.
-TUninstallOutcome UninstallShow(const std::string& ExecutablePath, const std::string& LogPath);
+// resolved through links): what its log at LogPath lists, the log, the uninstall entry
+// EntryName (its desktop entry and host line), and the executable's own name, so a player
+// shared through links with other shows stays. When the log lists its own folder, that
+// folder gets one more try at the very end, and goes if nothing else is left in it. A log
+// that cannot be read removes nothing.
+TUninstallOutcome UninstallShow(const std::string& ExecutablePath, const std::string& LogPath,
+                                const std::string& EntryName);

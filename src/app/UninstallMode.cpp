@@ -3,16 +3,17 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
+#include "DisplayReachable.h"
 #include "Uninstall.h"
 #include "UnitGlobe.h"
 
 int RunUninstall(int& ArgCount, char** Arguments) {
-  if (!std::getenv("DISPLAY")) {
-    std::fputs("screensaver: cannot ask whether to uninstall without an X display (DISPLAY is not set); "
-               "nothing was removed\n",
-               stderr);
+  std::string Reason;
+  if (!DisplayReachable(Reason)) {
+    std::fprintf(stderr, "screensaver: no X display to ask whether to uninstall on (%s); nothing was removed\n",
+                 Reason.c_str());
     return 1;
   }
   QApplication App(ArgCount, Arguments);
@@ -22,7 +23,7 @@ int RunUninstall(int& ArgCount, char** Arguments) {
   Question.setEscapeButton(QMessageBox::No);
   if (Question.exec() != QMessageBox::Yes) return 0;
 
-  const TUninstallOutcome Outcome = UninstallShow(ExecutablePath(), ExecutablePathWithExtension(".log"));
+  const TUninstallOutcome Outcome = UninstallShow(ExecutablePath(), ExecutablePathWithExtension(".log"), ShowName());
   if (Outcome.Done) return 0;
   std::fprintf(stderr, "screensaver: %s; nothing was removed\n", Outcome.Error.c_str());
   QMessageBox::critical(nullptr, QStringLiteral("Uninstall"),

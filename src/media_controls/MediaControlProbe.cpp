@@ -28,8 +28,12 @@ bool MpvPlayerStarts() {
 TProbeResult RunProbe() {
   TProbeResult Result;
   Result.Flash = !MediaControlDisabled("flash") && FlashBackendPresent();
-  Result.Real = !MediaControlDisabled("real") && MpvPlayerStarts();
-  Result.Wmp = !MediaControlDisabled("wmp") && MpvPlayerStarts();
+  // Both controls stand on the same player: one start answers for both.
+  const bool RealWanted = !MediaControlDisabled("real");
+  const bool WmpWanted = !MediaControlDisabled("wmp");
+  const bool PlayerStarts = (RealWanted || WmpWanted) && MpvPlayerStarts();
+  Result.Real = RealWanted && PlayerStarts;
+  Result.Wmp = WmpWanted && PlayerStarts;
   return Result;
 }
 

@@ -22,7 +22,14 @@ const TMpvLibrary* Load() {
                         Resolve(Library, "mpv_set_option", Mpv.SetOption) &&
                         Resolve(Library, "mpv_set_option_string", Mpv.SetOptionString) &&
                         Resolve(Library, "mpv_set_property", Mpv.SetProperty) &&
+                        Resolve(Library, "mpv_get_property", Mpv.GetProperty) &&
+                        Resolve(Library, "mpv_observe_property", Mpv.ObserveProperty) &&
                         Resolve(Library, "mpv_command", Mpv.Command) &&
+                        Resolve(Library, "mpv_command_ret", Mpv.CommandRet) &&
+                        Resolve(Library, "mpv_free_node_contents", Mpv.FreeNodeContents) &&
+                        Resolve(Library, "mpv_wait_event", Mpv.WaitEvent) &&
+                        Resolve(Library, "mpv_set_wakeup_callback", Mpv.SetWakeupCallback) &&
+                        Resolve(Library, "mpv_stream_cb_add_ro", Mpv.StreamCbAddRo) &&
                         Resolve(Library, "mpv_error_string", Mpv.ErrorString);
   return Complete ? &Mpv : nullptr;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <mpv/client.h>
+#include <mpv/stream_cb.h>
 
 struct TMpvLibrary {
   decltype(&mpv_create) Create;
@@ -10,7 +11,14 @@ struct TMpvLibrary {
   decltype(&mpv_set_option) SetOption;
   decltype(&mpv_set_option_string) SetOptionString;
   decltype(&mpv_set_property) SetProperty;
+  decltype(&mpv_get_property) GetProperty;
+  decltype(&mpv_observe_property) ObserveProperty;
   decltype(&mpv_command) Command;
+  decltype(&mpv_command_ret) CommandRet;
+  decltype(&mpv_free_node_contents) FreeNodeContents;
+  decltype(&mpv_wait_event) WaitEvent;
+  decltype(&mpv_set_wakeup_callback) SetWakeupCallback;
+  decltype(&mpv_stream_cb_add_ro) StreamCbAddRo;
   decltype(&mpv_error_string) ErrorString;
 };
 

@@ -12,6 +12,8 @@ class TRealAudio : public TMpvControl {
 
  public:
   static constexpr int PlayStateStopped = 0;
+  static constexpr int PlayStateContacting = 1;
+  static constexpr int PlayStateBuffering = 2;
   static constexpr int PlayStatePlaying = 3;
 
   explicit TRealAudio(QWidget* Parent = nullptr);
@@ -28,7 +30,7 @@ class TRealAudio : public TMpvControl {
   void SetAutoGotoURL(bool Value) { FAutoGotoURL = Value; }
 
   // 0..1000 as the control counts it.
-  void SetVolume(int16_t Value) { FVolume = Value; }
+  void SetVolume(int16_t Value);
   int16_t GetVolume() const { return FVolume; }
   void SetMute(bool Value);
   bool GetMute() const { return FMute; }
@@ -36,6 +38,7 @@ class TRealAudio : public TMpvControl {
   void SetEnableContextMenu(bool Value) { FEnableContextMenu = Value; }
   bool GetEnableContextMenu() const { return FEnableContextMenu; }
 
+  // Plays Source; throws TMediaControlError when there is nothing to play.
   void DoPlay();
   void DoStop();
 
@@ -45,10 +48,21 @@ class TRealAudio : public TMpvControl {
   int GetClipHeight() const { return FClipHeight; }
 
  signals:
+  // Queued: never emitted from inside a call of this control, and only on a change;
+  // playing (3) comes again after every wait for data.
   void PlayStateChange(int NewState);
+  // Before the stopped state of a clip that cannot be played.
   void ErrorMessage(int Severity, int Code, const QString& Text);
 
+ protected:
+  void FileStarting() override;
+  void FileLoaded(int Width, int Height) override;
+  void RunningChanged(bool Running, bool Buffering) override;
+  void FileEnded(const QString& Error) override;
+
  private:
+  void SetPlayState(int Value);
+
   QString FSource;
   QString FControls;
   bool FAutoStart = false;

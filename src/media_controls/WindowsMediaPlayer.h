@@ -13,6 +13,9 @@ class TWindowsMediaPlayer : public TMpvControl {
   // Play states and the open state that callers test for.
   static constexpr int PlayStateStopped = 0;
   static constexpr int PlayStatePlaying = 2;
+  static constexpr int PlayStateWaiting = 3;  // asked to play, the file not yet running
+  static constexpr int OpenStateClosed = 0;
+  static constexpr int OpenStateOpening = 5;
   static constexpr int OpenStateOpen = 6;
   // DisplaySize: the video fills the control.
   static constexpr int DisplaySizeFitToSize = 4;
@@ -37,7 +40,8 @@ class TWindowsMediaPlayer : public TMpvControl {
   void SetDisplaySize(int Value) { FDisplaySize = Value; }
   bool Mute() const { return FMute; }
   void SetMute(bool Value);
-  // A path starts playback when AutoStart is set; an empty name stops it.
+  // A path starts playback when AutoStart is set; an empty name stops it. A path that
+  // cannot be played reports the stopped state with the error flag set.
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& Value);
 
@@ -52,16 +56,26 @@ class TWindowsMediaPlayer : public TMpvControl {
   // The video's natural size in pixels, once open; 0 for audio.
   int ImageSourceWidth() const { return FImageSourceWidth; }
   int ImageSourceHeight() const { return FImageSourceHeight; }
-  // Set when the file cannot be played; the description says why.
+  // Set when the file cannot be played; the description says why. Cleared by the next
+  // file.
   bool HasError() const { return FHasError; }
   const QString& ErrorDescription() const { return FErrorDescription; }
 
  signals:
+  // Queued: never emitted from inside a call of this control, and only on a change.
   void OpenStateChange(int OldState, int NewState);
   void PlayStateChange(int OldState, int NewState);
 
+ protected:
+  void FileStarting() override;
+  void FileLoaded(int Width, int Height) override;
+  void RunningChanged(bool Running, bool Buffering) override;
+  void FileEnded(const QString& Error) override;
+
  private:
-  void Load(bool Paused);
+  void Load(bool PausedLoad);
+  void SetPlayState(int Value);
+  void SetOpenState(int Value);
 
   bool FAutoStart = true;
   bool FClickToPlay = true;
@@ -77,6 +91,7 @@ class TWindowsMediaPlayer : public TMpvControl {
   int FOpenState = 0;
   int FImageSourceWidth = 0;
   int FImageSourceHeight = 0;
+  bool LoadPaused = false;
   bool FHasError = false;
   QString FErrorDescription;
 };

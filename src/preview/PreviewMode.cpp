@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -26,10 +25,6 @@ int RunPreview(int& ArgCount, char** Arguments) {
     return 1;
   }
   PreviewParentWindow = *Parent;
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-    std::fputs("screensaver: no X display to draw the preview on (DISPLAY is not set)\n", stderr);
-    return 1;
-  }
   QApplication App(ArgCount, Arguments);
   // The panel lives in the host's window; only the host's window ends the preview.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -229,7 +229,9 @@ bool TQorMediaPlayer::LoadFile(const std::string& Path) {
       return true;
     case mkVideo:
     case mkMusic:
-      PanelPlayer->SetFileName(Name);
+      // Opening is what setting the file name does to a control that does not start by
+      // itself: the file loads still, and the open state reports when AutoPlay may play it.
+      PanelPlayer->Open(Name);
       if (PanelPlayer->HasError()) {
         LastError = PanelPlayer->ErrorDescription().toStdString();
         return false;

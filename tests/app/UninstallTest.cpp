@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "Uninstall.h"
+#include "UnitInstall.h"
 
 namespace {
 
@@ -94,7 +98,7 @@ TEST_F(UninstallShowTest, RemovesExactlyWhatTheLogLists) {
         "folder\r\n");
   ASSERT_EQ(::chdir(Elsewhere.c_str()), 0);  // relative lines must not land here
 
-  const TUninstallOutcome Outcome = UninstallShow(Link, Install + "/Ocean.log");
+  const TUninstallOutcome Outcome = UninstallShow(Link, Install + "/Ocean.log", "Ocean");
   ASSERT_EQ(::chdir("/"), 0);
 
   EXPECT_TRUE(Outcome.Done) << Outcome.Error;
@@ -111,7 +115,7 @@ TEST_F(UninstallShowTest, WithoutALogNothingGoes) {
   const std::string Link = Install + "/Ocean";
   Touch(Link);
   Touch(Install + "/Ocean.ssp");
-  const TUninstallOutcome Outcome = UninstallShow(Link, Install + "/Ocean.log");
+  const TUninstallOutcome Outcome = UninstallShow(Link, Install + "/Ocean.log", "Ocean");
   EXPECT_FALSE(Outcome.Done);
   EXPECT_NE(Outcome.Error.find(Install + "/Ocean.log"), std::string::npos) << Outcome.Error;
   EXPECT_TRUE(fs::exists(Link));
@@ -119,8 +123,27 @@ TEST_F(UninstallShowTest, WithoutALogNothingGoes) {
 
   // A folder where the log should be is no log either.
   fs::create_directories(Install + "/Ocean.log");
-  EXPECT_FALSE(UninstallShow(Link, Install + "/Ocean.log").Done);
+  EXPECT_FALSE(UninstallShow(Link, Install + "/Ocean.log", "Ocean").Done);
   EXPECT_TRUE(fs::exists(Link));
+}
+
+// The install folder holds the log and the executable until the very end.
+TEST_F(UninstallShowTest, TheListedFolderOfTheLogGoesLast) {
+  const std::string Link = Install + "/Ocean";
+  Touch(Link);
+  Touch(Install + "/Ocean.ssp");
+  Touch(Install + "/Ocean.log", Install + "/Ocean.ssp\n" + Link + "\nfolder\n" + Install + "\n");
+  EXPECT_TRUE(UninstallShow(Link, Install + "/Ocean.log", "Ocean").Done);
+  EXPECT_FALSE(fs::exists(Install));
+
+  // With anything unlisted left inside, the folder stays.
+  fs::create_directories(Install);
+  Touch(Link);
+  Touch(Install + "/mine.txt");
+  Touch(Install + "/Ocean.log", "folder\n" + Install + "\n");
+  EXPECT_TRUE(UninstallShow(Link, Install + "/Ocean.log", "Ocean").Done);
+  EXPECT_TRUE(fs::exists(Install + "/mine.txt"));
+  EXPECT_FALSE(fs::exists(Link));
 }
 
 TEST_F(UninstallShowTest, AnEmptyLogTakesOnlyItselfAndTheExecutable) {
@@ -128,10 +151,34 @@ TEST_F(UninstallShowTest, AnEmptyLogTakesOnlyItselfAndTheExecutable) {
   Touch(Link);
   Touch(Install + "/Ocean.ssp");
   Touch(Install + "/Ocean.log", "");
-  EXPECT_TRUE(UninstallShow(Link, Install + "/Ocean.log").Done);
+  EXPECT_TRUE(UninstallShow(Link, Install + "/Ocean.log", "Ocean").Done);
   EXPECT_FALSE(fs::exists(Link));
   EXPECT_FALSE(fs::exists(Install + "/Ocean.log"));
   EXPECT_TRUE(fs::exists(Install + "/Ocean.ssp"));
+}
+
+// The show's entry goes with it: its desktop entry and its line in the host's list of
+// programs; another show's entry and the rest of the host's file stay byte for byte.
+TEST_F(UninstallShowTest, RemovesTheShowsUninstallEntry) {
+  const std::string Home = Root + "/home";
+  fs::create_directories(Home + "/data/applications");
+  ::setenv("HOME", Home.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (Home + "/data").c_str(), 1);
+  const std::string Link = Install + "/Ocean";
+  Touch(Link);
+  Touch(Install + "/Ocean.log", "");
+  Touch(DesktopEntryPath("Ocean"), "[Desktop Entry]\n");
+  Touch(DesktopEntryPath("Forest"), "[Desktop Entry]\n");
+  const std::string Original = "timeout: 0:10:00\nprograms:\t\t\t\t\t\t\t      \\\n  maze -root\t\t\t    \\n\\\n\n";
+  const std::string WithForest = AddProgramEntry(Original, "Forest", Install + "/Forest", "");
+  Touch(XScreenSaverConfigPath(), AddProgramEntry(WithForest, "Ocean", Link, ""));
+
+  EXPECT_TRUE(UninstallShow(Link, Install + "/Ocean.log", "Ocean").Done);
+  EXPECT_FALSE(fs::exists(DesktopEntryPath("Ocean")));
+  EXPECT_TRUE(fs::exists(DesktopEntryPath("Forest")));
+  std::ifstream Config(XScreenSaverConfigPath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Config), {}), WithForest);
+  ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -173,5 +173,28 @@ def scenario_preview_off_leaves_the_box(tools, folder):
         host.close()
 
 
+def scenario_preview_missing_video_control_text(tools, folder):
+    clip = os.path.join(folder, "clip.mpg")
+    h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120:rate=25",
+          "-c:v", "mpeg1video", clip)
+    link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": clip, "PreviewPictureOffset": -1})
+    host = Host()
+    process = preview(link, host.box, {"SCREENSAVER_NO_CONTROLS": "wmp"})
+    try:
+        def text_shown():
+            data = h.grab(LEFT, TOP, BOX_W, BOX_H)
+            pixels = [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
+            light = sum(1 for px in pixels if min(px) > 160)
+            cyan = sum(1 for px in pixels if h.near(px, CYAN))
+            black = sum(1 for px in pixels if max(px) < 40)
+            return light > 200 and cyan == 0 and black > len(pixels) // 2
+        h.check(h.wait_until(text_shown, 3, 0.2), "no message text on a black panel for video without its control")
+        ends_quickly(process, host, "XUnmapWindow", host.box)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
 if __name__ == "__main__":
     sys.exit(h.main(globals()))

@@ -130,5 +130,37 @@ def scenario_uninstall_missing_log_removes_nothing(tools, folder):
     h.check(snapshot(*install.roots()) == before, "something changed without a log")
 
 
+def scenario_uninstall_after_ssptool_install(tools, folder):
+    """What `ssptool install` makes, /u answered Yes takes away again."""
+    source = os.path.join(folder, "source")
+    os.makedirs(source)
+    with open(os.path.join(source, "show.json"), "w") as f:
+        f.write('{"ImageInterval": 5, "PicturePlaylist": []}')
+    h.run(tools.ssptool, "pack", os.path.join(source, "show.json"), "-o", os.path.join(source, "Ocean"))
+    home = os.path.join(folder, "home")
+    # Parents that several shows share; the log lists only what belongs to this one.
+    os.makedirs(os.path.join(home, "data", "applications"))
+    os.makedirs(os.path.join(home, "data", "screensaver"))
+    with open(os.path.join(home, ".xscreensaver"), "w") as f:
+        f.write("mode:\t\trandom\nprograms:\t\t\t\t\t\t\t      \\\n\t\t\t\tmaze -root\t\t\t    \\n\\\n\n")
+    env = {**os.environ, "HOME": home, "XDG_DATA_HOME": os.path.join(home, "data")}
+    before = snapshot(home)
+    h.run(tools.ssptool, "install", os.path.join(source, "Ocean.ssp"), "--name", "Ocean", "--player", tools.screensaver,
+          env=env)
+    installed = snapshot(home)
+    links = [path for path, (kind, _) in installed.items() if kind == "link" and path.endswith("/Ocean")]
+    h.check(len(links) == 1, f"install made no single link Ocean: {sorted(installed)}")
+    h.check(installed != before, "install changed nothing")
+    process = subprocess.Popen([links[0], "/u"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               env={**env, "XDG_RUNTIME_DIR": folder}, cwd=folder)
+    answer("y")
+    status, errors = finish(process)
+    h.check(status == 0, f"status {status}: {errors}")
+    after = snapshot(home)
+    h.check(after == before, "left after uninstall: "
+            f"{sorted(set(after) - set(before))}, changed: {sorted(k for k in before if after.get(k) != before[k])}")
+    h.check(os.path.exists(tools.screensaver), "the shared player binary went with the show")
+
+
 if __name__ == "__main__":
     sys.exit(h.main(globals()))

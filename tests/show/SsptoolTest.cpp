@@ -442,6 +442,32 @@ TEST_F(SsptoolMake, PacksEveryPictureAsJpeg) {
   EXPECT_EQ(Slice(Store, Song.StoreOffset, Song.StoreLength), Tune);
 }
 
+TEST_F(SsptoolMake, PacksClipsAsTheyAre) {
+  const std::vector<uint8_t> Video = Noise(3000, 7), Real = Noise(2000, 9);
+  Folder.Write("pics/c clip.MPG", Video);
+  Folder.Write("pics/d clip.rm", Real);
+  const TRun Made = Ssptool(Folder, {"make", "--title", "Clips", "--pictures", Folder.File("pics"), "-o",
+                                     Folder.File("clips.ssp")});
+  ASSERT_EQ(Made.Status, 0) << Made.Err;
+  TMulitFile Show;
+  ASSERT_TRUE(Show.Open(Folder.File("clips.ssp"), false));
+  const std::vector<uint8_t> Store = ReadBytes(Folder.File("clips.mda"));
+  ASSERT_EQ(Show.PicturePlaylist.Count(), 4);
+  const struct {
+    int Index;
+    const char* Path;
+    uint8_t Kind;
+    const std::vector<uint8_t>& Bytes;
+  } Cases[] = {{2, "c clip.MPG", mkVideo, Video}, {3, "d clip.rm", mkRealMedia, Real}};
+  for (const auto& Case : Cases) {
+    TItemRecord Item;
+    Show.PicturePlaylist.Get(Case.Index, Item);
+    EXPECT_EQ(Item.Path, Case.Path);
+    EXPECT_EQ(Item.Kind, Case.Kind);
+    EXPECT_EQ(Slice(Store, Item.StoreOffset, Item.StoreLength), Case.Bytes);
+  }
+}
+
 TEST_F(SsptoolMake, LinkReferencesOtherFormatsByPath) {
   const TRun Run = Ssptool(Folder, {"make", "--title", "Linked", "--pictures", Folder.File("pics"), "--link", "-o",
                                     Folder.File("linked")});

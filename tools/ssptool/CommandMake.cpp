@@ -1,4 +1,4 @@
-// ssptool make: a ready, portable show from a folder of pictures (and one of music).
+// ssptool make: a ready, portable show from a folder of pictures and clips (and one of music).
 // Store pictures are always JPEG: JPEG files go in as they are, every other picture format
 // Qt reads is re-encoded once here, so the player decodes every packed picture one way.
 #include <QImage>
@@ -174,6 +174,20 @@ void AddPictures(const TOptions& Options, TShowOutput& Output, TItemList& List) 
     Item.Caption = Caption(Options, File);
     Item.Path = File.filename().string();
     Item.Extension = ExtractExtension(Item.Path);
+    // Video and RealMedia clips join the playlist as they are; their controls read them.
+    if (const uint8_t Kind = MediaKindOf(Item.Path); Kind == mkVideo || Kind == mkRealMedia) {
+      Item.Kind = Kind;
+      if (Options.Link) {
+        Item.Path = fs::absolute(File).lexically_normal().string();
+        Item.StoreOffset = StoreOffsetFile;
+      } else {
+        const TStoreRange Range = Output.AppendFile(File.string());
+        Item.StoreOffset = Range.Offset;
+        Item.StoreLength = Range.Length;
+      }
+      List.Add() = std::move(Item);
+      continue;
+    }
     if (JpegSize(File.string(), Item.Width, Item.Height)) {
       const TStoreRange Range = Output.AppendFile(File.string());
       Item.StoreOffset = Range.Offset;

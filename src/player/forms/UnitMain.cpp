@@ -26,6 +26,7 @@ TFormMain::TFormMain()
   // No other screensaver may start while the show runs; released at close.
   SetScreenSaverActive(false);
   CreateFlashControl();
+  CreateMediaControls();
 
   SavedCursorPos = QCursor::pos();
   // Carries the pointer out of sight to the bottom-right corner with real motion, so
@@ -45,6 +46,8 @@ TFormMain::TFormMain()
   TimerPlayer.stop();
   TimerPlayer.setTimerType(Qt::PreciseTimer);
   connect(&TimerPlayer, &QTimer::timeout, this, &TFormMain::TimerPlayerTimer);
+  TimerCheck.setInterval(500);
+  connect(&TimerMusic, &QTimer::timeout, this, &TFormMain::TimerMusicTimer);
 
   SeedProcessRandom(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -88,6 +91,7 @@ void TFormMain::FormShow() {
     TimerPlayer.setInterval(1);
     TimerPlayer.start();
   }
+  SetupMusic();
   WebGetter = new THTTPGet(this);
   WebGetter->FileName = QString::fromStdString(TempFolder);
   connect(WebGetter, &THTTPGet::DoneFile, this, &TFormMain::DownloadDone);
@@ -137,6 +141,7 @@ void TFormMain::FormClose() {
   try {
     TimerPlayer.stop();
     CloseFlashControl();
+    CloseMediaControls();
     Preparation.clear();
     ++PictureJob;  // a preparation still running is no longer wanted
     disconnect(PicShow, &TPicShow::OnComplete, this, &TFormMain::PicShowComplete);

@@ -19,6 +19,9 @@
 #include "PixelFrame.h"
 #include "UnitScreenSaverFile.h"
 
+class TRealAudio;
+class TWindowsMediaPlayer;
+
 class TShockwaveFlash;
 
 class TFormMain : public QWidget {
@@ -41,6 +44,14 @@ class TFormMain : public QWidget {
   QTimer TimerCheck;
   TShockwaveFlash* FlashControl = nullptr;
 
+  QTimer TimerMusic;
+  // Media controls exist only when the show needs them and they are available.
+  QWidget* PanelBack = nullptr;
+  TRealAudio* RealControl = nullptr;
+  TWindowsMediaPlayer* VideoControl = nullptr;  // child of PanelBack, filling it
+  TWindowsMediaPlayer* MusicControl = nullptr;
+  int32_t MusicIndex = 0;
+
   bool FlashOwnsMouse() const;
 
   // The first frame's work, started before the application exists; the form takes it over
@@ -62,6 +73,23 @@ class TFormMain : public QWidget {
   void FlashReadyStateChange(int NewState);
   void CheckFlash();
   void EndFlashItem();
+
+  // Video and RealMedia
+  void StartVideoItem(const TItemRecord& Item);
+  void StartRealItem(const TItemRecord& Item);
+  void EndVideoItem();
+  void EndRealItem();
+  void VideoOpenStateChange(int OldState, int NewState);
+  void VideoPlayStateChange(int OldState, int NewState);
+  void RealPlayStateChange(int NewState);
+  // The path a control is given for an item: its file, a file of the program folder, its
+  // copy out of the media store in Temp, or (WebAllowed) an http or https address. Empty
+  // when there is none.
+  QString ResolveMediaPath(const TItemRecord& Item, bool WebAllowed);
+
+  // Music
+  void TimerMusicTimer();
+  void MusicPlayStateChange(int OldState, int NewState);
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -88,6 +116,15 @@ class TFormMain : public QWidget {
   void CloseFlashControl();
   QTimer FlashLoadLimit;  // ends a Flash item whose movie never becomes ready
 
+  void CreateMediaControls();
+  void CloseMediaControls();
+  void SetupMusic();
+  QRect MediaRect(int32_t Width, int32_t Height);
+  void ParkOffScreen(QWidget* Control);
+  // Ends the running video or RealMedia item once; later reports of it change nothing.
+  // Played: it was seen, as opposed to a clip that could not be played.
+  void EndMediaItem(bool Played);
+
   bool ApplicationMessage(QEvent* Event);
   bool MouseMoved();
 
@@ -100,6 +137,8 @@ class TFormMain : public QWidget {
   TBackgroundFuture BackgroundReady;  // BackgroundBitmap, built off the UI thread
   std::shared_ptr<TFirstFrame> FirstFrame;
   QPoint MouseReference{0, 0};  // a coordinate of 0 is not yet taken
+  bool MediaItemRunning = false;
+  bool RealPlayed = false;  // the running RealMedia clip has reported playing
   int32_t ItemsNotPresented = 0;  // items in a row that could not be presented
   int Rest = 0;                    // ms of the last rest after such a round; 0 after a presented item
 };

@@ -2,8 +2,6 @@
 // stand still, or, with auto-flip off, until the screensaver closes.
 #include <QWindow>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "Globals.h"
 #include "MediaControlProbe.h"
@@ -21,26 +19,6 @@ constexpr int CheckInterval = 500;
 constexpr int LoadLimitMs = 20000;
 
 int32_t LastFlashFrame = 0;  // the frame seen at the previous check
-
-// The path handed to the control: files and web addresses as they are, program-folder
-// paths beside the executable, store items copied out to the Temp folder (empty when the
-// copy fails; the control then never becomes ready).
-QString ResolveMediaPath(const TItemRecord& Item) {
-  if (Item.StoreOffset == StoreOffsetFile || Item.StoreOffset == StoreOffsetWeb)
-    return QString::fromStdString(Item.Path);
-  if (Item.StoreOffset == StoreOffsetProgramFolder)
-    return QString::fromStdString(ProgramFolder + "/" + NativePath(Item.Path));
-  std::string Output;
-  try {
-    std::error_code Error;
-    std::filesystem::create_directories(TempFolder, Error);
-    CurrentShow->ExtractToFile(StorePath, TempCopyPath(TempFolder, Item.Path), Item.StoreOffset, Item.StoreLength,
-                               Output);
-  } catch (const std::exception&) {
-    Output.clear();
-  }
-  return QString::fromStdString(Output);
-}
 
 }  // namespace
 
@@ -77,7 +55,7 @@ void TFormMain::StartFlashItem(const TItemRecord& Item) {
     // A movie the player gives up on ends at once rather than after the bounded wait.
     connect(FlashControl, &TShockwaveFlash::LoadFailed, this, &TFormMain::FlashLoadFailed);
     if (CurrentShow->FlashAllowMouse != 0) FlashControl->SetPointerVisible(true);
-    FlashControl->SetMovie(ResolveMediaPath(Item));
+    FlashControl->SetMovie(ResolveMediaPath(Item, true));
     FlashControl->Play();
     TimerPlayer.setInterval(StartedInterval);
     FlashLoadLimit.start();

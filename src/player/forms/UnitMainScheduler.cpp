@@ -2,6 +2,7 @@
 // re-arms the timer when its item has ended; the scheduler never times an item itself.
 #include "Globals.h"
 #include "Placement.h"
+#include "RealAudio.h"
 #include "ShockwaveFlash.h"
 #include "UnitMain.h"
 
@@ -32,6 +33,8 @@ void TFormMain::TimerPlayerTimer() {
       PicShow->hide();
     }
     if (LastKind == mkFlash && FlashControl) EndFlashItem();
+    if (LastKind == mkVideo && VideoControl) EndVideoItem();
+    if (LastKind == mkRealMedia && RealControl) EndRealItem();
     LastKind = Item.Kind;
     if (Item.Kind == mkPicture && PicShow->isHidden()) {
       PicShow->show();
@@ -53,6 +56,15 @@ void TFormMain::TimerPlayerTimer() {
   }
   if (Item.Kind == mkFlash && FlashControl) {
     StartFlashItem(Item);
+    return;
+  }
+  if (Item.Kind == mkVideo && VideoControl) {
+    StartVideoItem(Item);
+    return;
+  }
+  if (Item.Kind == mkRealMedia && RealControl) {
+    StartRealItem(Item);
+    connect(RealControl, &TRealAudio::PlayStateChange, this, &TFormMain::RealPlayStateChange, Qt::UniqueConnection);
     return;
   }
   // Other kinds, and Flash, video and RealMedia items while their controls do not

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <cstdlib>
 
 #include "LocalHTTPServer.h"
 
@@ -66,6 +67,8 @@ TEST_F(TFormMainTest, AnUnknownOrderNeverFetchesAnItem) {
 }
 
 TEST_F(TFormMainTest, ItemsWhoseControlDoesNotExistAreSkipped) {
+  // The controls are probed once per process, at the first form whose show needs them.
+  ::setenv("SCREENSAVER_NO_CONTROLS", "flash,real,wmp", 1);
   for (uint8_t Kind : {mkFlash, mkVideo, mkRealMedia, mkMusic}) Add(OtherItem("media", Kind));
   TFormMain Form;
   for (int Tick = 0; Tick < 8; ++Tick) {
