@@ -3,6 +3,16 @@
 include(GNUInstallDirs)
 install(TARGETS screensaver ssptool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/screensaver-player)
+# The Flash control looks for its web-engine module and the SWF player's files beside the
+# executable's folder, in ../lib/screensaver and ../share/screensaver/ruffle (fixed names,
+# not the multiarch library folder, so that a hand install under any prefix works too).
+if(TARGET screensaver_flash)
+  install(TARGETS screensaver_flash LIBRARY DESTINATION lib/screensaver)
+endif()
+set(RuffleFiles ${PROJECT_SOURCE_DIR}/src/media_controls/flash/ruffle/node_modules/@ruffle-rs/ruffle)
+if(EXISTS ${RuffleFiles}/ruffle.js)
+  install(DIRECTORY ${RuffleFiles}/ DESTINATION share/screensaver/ruffle PATTERN "*.map" EXCLUDE)
+endif()
 
 set(CPACK_PACKAGE_NAME "screensaver-player")
 set(CPACK_PACKAGE_VENDOR "Screensaver show player developers")
