@@ -29,6 +29,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
 # (libmpv for video and music, the General MIDI sound font) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmpv2, qt6-image-formats-plugins, timgm6mb-soundfont | fluid-soundfont-gm")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver | xsecurelock")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver | xsecurelock, xdg-utils")
 set(CPACK_GENERATOR "DEB")
 include(CPack)
