@@ -20,15 +20,17 @@ set(CPACK_PACKAGE_CONTACT "Screensaver show player developers <maintainers@local
 set(CPACK_PACKAGE_VERSION "1.0.0")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Screensaver that plays picture, video, music and Flash shows")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Plays a show (.ssp settings and playlists with a .mda media store) full-screen, in a\n"
-    "screensaver host's window (XScreenSaver, xsecurelock), as a preview or through its\n"
-    "options dialog. ssptool makes, inspects and installs shows.")
+    "Plays a show (.ssp settings and playlists with a .mda media store) full-screen, in a \
+screensaver host's window (XScreenSaver, xsecurelock), as a preview or through its options \
+dialog. ssptool makes, inspects and installs shows.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
 # The libraries the binaries link come from dpkg-shlibdeps; what they open at run time
-# (libmpv for video and music, the General MIDI sound font) is named here.
+# (libmpv for video and music, the synthesizer and its General MIDI sound font for MIDI
+# music, ImageMagick's extra coders for Windows metafiles) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmpv2, qt6-image-formats-plugins, timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libmpv2, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm, qt6-image-formats-plugins, libmagickcore-6.q16-6-extra")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver | xsecurelock, xdg-utils")
 set(CPACK_GENERATOR "DEB")
 include(CPack)
