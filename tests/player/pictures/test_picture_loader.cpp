@@ -110,9 +110,9 @@ TEST_F(PictureLoader, DamagedOrMissingFilesFail) {
   EXPECT_FALSE(LoadPictureFile(Folder.string(), Frame));
 }
 
-TEST_F(PictureLoader, RefusesPicturesAboveThePixelCap) {
-  // A BMP header claiming 20000 x 20000 pixels (400 megapixels) over a few bytes of data.
-  std::vector<uint8_t> Bmp(54 + 64, 0);
+// A 24-bit BMP header declaring Width x Height pixels, followed by DataBytes zero bytes.
+std::vector<uint8_t> BmpDeclaring(uint32_t Width, uint32_t Height, size_t DataBytes) {
+  std::vector<uint8_t> Bmp(54 + DataBytes, 0);
   const auto Put32 = [&Bmp](size_t At, uint32_t Value) {
     for (int i = 0; i < 4; ++i) Bmp[At + static_cast<size_t>(i)] = static_cast<uint8_t>(Value >> (8 * i));
   };
@@ -121,14 +121,52 @@ TEST_F(PictureLoader, RefusesPicturesAboveThePixelCap) {
   Put32(2, static_cast<uint32_t>(Bmp.size()));
   Put32(10, 54);
   Put32(14, 40);
-  Put32(18, 20000);
-  Put32(22, 20000);
+  Put32(18, Width);
+  Put32(22, Height);
   Bmp[26] = 1;
   Bmp[28] = 24;
-  std::ofstream(PathOf("huge.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(Bmp.data()),
-                                                            static_cast<std::streamsize>(Bmp.size()));
+  return Bmp;
+}
+
+// A GIF whose logical screen is Width x Height, holding one 1 x 1 image.
+std::vector<uint8_t> GifDeclaring(uint16_t Width, uint16_t Height) {
+  return {'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(Width), static_cast<uint8_t>(Width >> 8),
+          static_cast<uint8_t>(Height), static_cast<uint8_t>(Height >> 8), 0x80, 0, 0,
+          0xFF, 0, 0, 0, 0, 0,                     // two colours
+          0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,         // a 1 x 1 image at 0, 0
+          2, 2, 0x44, 0x01, 0, 0x3B};              // its pixel, then the end
+}
+
+// TGA header of an uncompressed 24-bit picture of Width x Height, with no pixel data.
+std::vector<uint8_t> TgaDeclaring(uint16_t Width, uint16_t Height) {
+  return {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(Width), static_cast<uint8_t>(Width >> 8),
+          static_cast<uint8_t>(Height), static_cast<uint8_t>(Height >> 8), 24, 0};
+}
+
+// Damaged headers declaring more pixels than the file could ever hold fail before anything is
+// allocated: above the pixel cap, and above the size of a large photograph when the file is far
+// too short for it. A large picture that really compresses that well still loads.
+TEST_F(PictureLoader, RefusesSizesTheFileCannotHold) {
+  const auto Write = [this](const char* Name, const std::vector<uint8_t>& Bytes) {
+    std::ofstream(PathOf(Name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  };
+  Write("huge.bmp", BmpDeclaring(20000, 20000, 64));       // 400 megapixels
+  Write("long.bmp", BmpDeclaring(4259597, 19, 1));         // 81 megapixels in 55 bytes
+  Write("canvas.gif", GifDeclaring(2317, 24832));          // 57 megapixels of canvas
+  Write("short.tga", TgaDeclaring(6000, 4000));            // ImageMagick's path
+  QImage Plain(4200, 4200, QImage::Format_Mono);           // 17.6 megapixels, one colour
+  Plain.fill(1);
+  ASSERT_TRUE(Plain.save(QString::fromStdString(PathOf("plain.png")), "PNG", 0));
+  ASSERT_LT(std::filesystem::file_size(PathOf("plain.png")), 4200u * 4200u / 2048u);  // 2000-fold smaller
+  for (const char* Name : {"huge.bmp", "long.bmp", "canvas.gif", "short.tga"}) {
+    TPixelFrame Frame;
+    EXPECT_FALSE(LoadPictureFile(PathOf(Name), Frame)) << Name;
+  }
   TPixelFrame Frame;
-  EXPECT_FALSE(LoadPictureFile(PathOf("huge.bmp"), Frame));
+  ASSERT_TRUE(LoadPictureFile(PathOf("plain.png"), Frame));
+  EXPECT_EQ(Frame.Width, 4200);
+  EXPECT_EQ(Frame.Height, 4200);
 }
 
 // ImageMagick decodes only the formats the player hands it, by the coder named for the
