@@ -61,6 +61,11 @@ int64_t TMpvHandle::GetInt(const char* Name, int64_t Fallback) const {
   return Mpv->GetProperty(Handle, Name, MPV_FORMAT_INT64, &Value) < 0 ? Fallback : Value;
 }
 
+double TMpvHandle::GetDouble(const char* Name, double Fallback) const {
+  double Value = 0;
+  return Mpv->GetProperty(Handle, Name, MPV_FORMAT_DOUBLE, &Value) < 0 ? Fallback : Value;
+}
+
 void TMpvHandle::ObserveFlag(uint64_t Id, const char* Name) {
   Check(Mpv->ObserveProperty(Handle, Id, Name, MPV_FORMAT_FLAG), std::string("observe ") + Name);
 }

@@ -35,6 +35,7 @@ class TMpvHandle {
   void SetString(const char* Name, const std::string& Value);
   // An integer property, or Fallback when mpv has no value for it (no video, no file).
   int64_t GetInt(const char* Name, int64_t Fallback = 0) const;
+  double GetDouble(const char* Name, double Fallback = 0) const;
   // Reports changes of a yes/no property as MPV_EVENT_PROPERTY_CHANGE with Id.
   void ObserveFlag(uint64_t Id, const char* Name);
   // The next pending event without waiting; MPV_EVENT_NONE when there is none.

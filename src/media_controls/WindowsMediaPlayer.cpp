@@ -1,8 +1,71 @@
 #include "WindowsMediaPlayer.h"
 
 #include <QPointer>
+#include <algorithm>
 
-TWindowsMediaPlayer::TWindowsMediaPlayer(QWidget* Parent) : TMpvControl(Parent) {}
+#include "MediaStatusBar.h"
+
+TWindowsMediaPlayer::TWindowsMediaPlayer(QWidget* Parent) : TMpvControl(Parent) {
+  StatusClock.setInterval(250);
+  connect(&StatusClock, &QTimer::timeout, this, &TWindowsMediaPlayer::ShowTimes);
+}
+
+void TWindowsMediaPlayer::SetShowStatusBar(bool Value) {
+  FShowStatusBar = Value;
+  if (Value && StatusBar == nullptr) {
+    StatusBar = new TMediaStatusBar(this);
+    UpdateStatus();
+  }
+  if (StatusBar != nullptr) StatusBar->setVisible(Value);
+  LayOut();
+  UpdateStatus();
+}
+
+void TWindowsMediaPlayer::resizeEvent(QResizeEvent* Event) {
+  TMpvControl::resizeEvent(Event);
+  LayOut();
+}
+
+void TWindowsMediaPlayer::LayOut() {
+  if (StatusBar == nullptr) return;
+  const int Bar = FShowStatusBar ? std::min(StatusBar->BarHeight(), height()) : 0;
+  Surface->setGeometry(0, 0, width(), height() - Bar);
+  StatusBar->setGeometry(0, height() - Bar, width(), Bar);
+}
+
+void TWindowsMediaPlayer::UpdateStatus() {
+  if (StatusBar == nullptr || !FShowStatusBar) {
+    StatusClock.stop();
+    return;
+  }
+  QString Text = QStringLiteral("Ready");
+  if (FHasError)
+    Text = QStringLiteral("Cannot play the file");
+  else if (FPlayState == PlayStatePlaying)
+    Text = QStringLiteral("Playing");
+  else if (FOpenState == OpenStateOpening)
+    Text = QStringLiteral("Opening media...");
+  else if (FPlayState == PlayStateWaiting)
+    Text = QStringLiteral("Buffering");
+  else if (FOpenState == OpenStateOpen)
+    Text = QStringLiteral("Paused");
+  else if (HasPlayed)
+    Text = QStringLiteral("Stopped");
+  StatusBar->SetStatus(Text);
+  if (FPlayState == PlayStatePlaying)
+    StatusClock.start();
+  else
+    StatusClock.stop();
+  ShowTimes();
+}
+
+void TWindowsMediaPlayer::ShowTimes() {
+  if (StatusBar == nullptr) return;
+  if (FOpenState != OpenStateOpen)
+    StatusBar->ClearTimes();
+  else
+    StatusBar->SetTimes(Player->GetDouble("time-pos"), Player->GetDouble("duration", -1));
+}
 
 void TWindowsMediaPlayer::SetMute(bool Value) {
   FMute = Value;
@@ -37,6 +100,7 @@ void TWindowsMediaPlayer::Load(bool PausedLoad) {
   FImageSourceWidth = 0;
   FImageSourceHeight = 0;
   LoadPaused = PausedLoad;
+  HasPlayed = false;
   LoadPath(FFileName, PausedLoad);
 }
 
@@ -74,6 +138,8 @@ void TWindowsMediaPlayer::SetPlayState(int Value) {
   if (Value == FPlayState) return;
   const int Old = FPlayState;
   FPlayState = Value;
+  if (Value == PlayStatePlaying) HasPlayed = true;
+  UpdateStatus();
   emit PlayStateChange(Old, Value);
 }
 
@@ -81,5 +147,6 @@ void TWindowsMediaPlayer::SetOpenState(int Value) {
   if (Value == FOpenState) return;
   const int Old = FOpenState;
   FOpenState = Value;
+  UpdateStatus();
   emit OpenStateChange(Old, Value);
 }

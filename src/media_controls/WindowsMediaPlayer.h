@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
 #include "MpvControl.h"
+
+class TMediaStatusBar;
 
 class TWindowsMediaPlayer : public TMpvControl {
   Q_OBJECT
@@ -34,8 +37,9 @@ class TWindowsMediaPlayer : public TMpvControl {
   void SetShowPositionControls(bool Value) { FShowPositionControls = Value; }
   bool ShowControls() const { return FShowControls; }
   void SetShowControls(bool Value) { FShowControls = Value; }
+  // The status line along the bottom edge; the picture area gives up its height.
   bool ShowStatusBar() const { return FShowStatusBar; }
-  void SetShowStatusBar(bool Value) { FShowStatusBar = Value; }
+  void SetShowStatusBar(bool Value);
   int DisplaySize() const { return FDisplaySize; }
   void SetDisplaySize(int Value) { FDisplaySize = Value; }
   bool Mute() const { return FMute; }
@@ -71,11 +75,15 @@ class TWindowsMediaPlayer : public TMpvControl {
   void FileLoaded(int Width, int Height) override;
   void RunningChanged(bool Running, bool Buffering) override;
   void FileEnded(const QString& Error) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void Load(bool PausedLoad);
   void SetPlayState(int Value);
   void SetOpenState(int Value);
+  void LayOut();
+  void UpdateStatus();
+  void ShowTimes();
 
   bool FAutoStart = true;
   bool FClickToPlay = true;
@@ -92,6 +100,9 @@ class TWindowsMediaPlayer : public TMpvControl {
   int FImageSourceWidth = 0;
   int FImageSourceHeight = 0;
   bool LoadPaused = false;
+  bool HasPlayed = false;  // the file loaded last has played, so its end reads "Stopped"
   bool FHasError = false;
   QString FErrorDescription;
+  TMediaStatusBar* StatusBar = nullptr;
+  QTimer StatusClock;  // runs while the status line shows a playing file
 };

@@ -202,6 +202,36 @@ def scenario_preview_video_plays_and_lets_the_screen_sleep(tools, folder):
         host.close()
 
 
+def scenario_preview_music_strip_with_status_line(tools, folder):
+    track = os.path.join(folder, "track.wav")
+    h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=duration=6", track)
+    link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": track, "PreviewPictureOffset": -1})
+    host = Host()
+    process = preview(link, host.box, {"SCREENSAVER_MPV_AO": "null"})
+    try:
+        def rows(top, bottom):
+            data = h.grab(LEFT, TOP + top, BOX_W, bottom - top)
+            return [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
+
+        # The 70-pixel strip at the top ends in a status line with light text on it.
+        def status_shown():
+            return sum(1 for px in rows(45, 70) if min(px) > 160) > 20
+        h.check(h.wait_until(status_shown, 5, 0.2), "no status line at the bottom of the music strip")
+        below = rows(70, BOX_H)
+        h.check(all(max(px) < 40 for px in below), "the panel below the 70-pixel strip is not black")
+        h.check(not any(h.near(px, CYAN) for px in rows(0, BOX_H)), "the panel does not cover the box")
+        # The time played moves on in the status line's right half.
+        def right_half():
+            return h.grab(LEFT + BOX_W // 2, TOP + 45, BOX_W // 2, 25)
+        first = right_half()
+        h.check(h.wait_until(lambda: right_half() != first, 3, 0.2), "the time played does not move on")
+        ends_quickly(process, host, "XUnmapWindow", host.box)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
 def scenario_preview_missing_video_control_text(tools, folder):
     clip = os.path.join(folder, "clip.mpg")
     h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120:rate=25",

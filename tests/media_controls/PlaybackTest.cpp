@@ -9,6 +9,7 @@
 
 #include "MediaControlError.h"
 #include "MediaFixture.h"
+#include "MediaStatusBar.h"
 #include "MpvControl.h"
 #include "RealAudio.h"
 #include "WindowsMediaPlayer.h"
@@ -214,6 +215,48 @@ TEST_F(PlaybackTest, ARelativeNameThatLooksLikeAProtocolPlaysTheFile) {
   ASSERT_TRUE(Ended);
   EXPECT_FALSE(Control.HasError()) << Control.ErrorDescription().toStdString();
   EXPECT_EQ(Log.WidthAtOpen, 160);
+}
+
+// The status line (music in the preview panel): along the bottom edge, the picture area above
+// it, telling what plays and how far, and gone again with the picture area whole.
+TEST_F(PlaybackTest, StatusLineTellsWhatPlaysAndHowFar) {
+  const std::string Path = Clip(ClipKinds[6], 2.0);  // a 2-second WAV
+  ASSERT_FALSE(Path.empty());
+  TWindowsMediaPlayer Control;
+  Control.resize(300, 70);
+  Control.SetShowStatusBar(true);
+  Control.show();
+  TMediaStatusBar* Bar = nullptr;
+  QWidget* Surface = nullptr;
+  for (QWidget* Child : Control.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* Found = dynamic_cast<TMediaStatusBar*>(Child))
+      Bar = Found;
+    else
+      Surface = Child;
+  }
+  ASSERT_NE(Bar, nullptr);
+  ASSERT_NE(Surface, nullptr);
+  EXPECT_TRUE(Bar->isVisible());
+  EXPECT_GT(Bar->height(), 10);
+  EXPECT_EQ(Bar->geometry().bottom(), 69);
+  EXPECT_EQ(Surface->geometry(), QRect(0, 0, 300, 70 - Bar->height()));
+  EXPECT_EQ(Bar->Status(), "Ready");
+
+  Control.SetFileName(QString::fromStdString(Path));
+  ASSERT_TRUE(RunUntil([&] { return Control.PlayState() == TWindowsMediaPlayer::PlayStatePlaying; }));
+  EXPECT_EQ(Bar->Status(), "Playing");
+  ASSERT_TRUE(RunUntil([&] { return Bar->TimeText() == "00:01 / 00:02"; }, 4000)) << Bar->TimeText().toStdString();
+  ASSERT_TRUE(RunUntil([&] { return Control.PlayState() == TWindowsMediaPlayer::PlayStateStopped; }));
+  EXPECT_EQ(Bar->Status(), "Stopped");
+  EXPECT_TRUE(Bar->TimeText().isEmpty());
+
+  Control.SetFileName(QString::fromStdString(Damaged(".mp3")));
+  ASSERT_TRUE(RunUntil([&] { return Control.HasError(); }));
+  EXPECT_EQ(Bar->Status(), "Cannot play the file");
+
+  Control.SetShowStatusBar(false);
+  EXPECT_FALSE(Bar->isVisible());
+  EXPECT_EQ(Surface->geometry(), QRect(0, 0, 300, 70));
 }
 
 }  // namespace
