@@ -1,4 +1,5 @@
 """Uninstall (/u) of the real binary on a private Xvfb, answered with the keyboard."""
+import json
 import os
 import subprocess
 import sys
@@ -134,8 +135,14 @@ def scenario_uninstall_after_ssptool_install(tools, folder):
     """What `ssptool install` makes, /u answered Yes takes away again."""
     source = os.path.join(folder, "source")
     os.makedirs(source)
+    # A packed clip the player copies into Temp, and a web picture it downloads beside it.
+    clip = os.path.join(folder, "wave.mpg")
+    h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=5",
+          "-c:v", "mpeg1video", clip)
     with open(os.path.join(source, "show.json"), "w") as f:
-        f.write('{"ImageInterval": 5, "PicturePlaylist": []}')
+        json.dump({"ImageInterval": 5, "PicturePlaylist": [
+            {"Path": "wave.mpg", "File": clip},
+            {"Kind": 1, "Path": "http://127.0.0.1:9/sea.jpg", "StoreOffset": -5}]}, f)
     h.run(tools.ssptool, "pack", os.path.join(source, "show.json"), "-o", os.path.join(source, "Ocean"))
     home = os.path.join(folder, "home")
     # Parents that several shows share; the log lists only what belongs to this one.
@@ -151,6 +158,16 @@ def scenario_uninstall_after_ssptool_install(tools, folder):
     links = [path for path, (kind, _) in installed.items() if kind == "link" and path.endswith("/Ocean")]
     h.check(len(links) == 1, f"install made no single link Ocean: {sorted(installed)}")
     h.check(installed != before, "install changed nothing")
+    player = subprocess.Popen([links[0], "/s"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              env={**env, "SCREENSAVER_MPV_VO": "null", "SCREENSAVER_MPV_AO": "null"})
+    copy = os.path.join(os.path.dirname(links[0]), "Temp", "wave.mpg")
+    try:
+        h.check(h.wait_until(lambda: os.path.exists(copy), 10, 0.1), "the player made no copy of the clip in Temp")
+    finally:
+        player.kill()
+        player.wait()
+    # What a web server answering image/png leaves (the download itself is tested with the player).
+    open(os.path.join(os.path.dirname(links[0]), "Tempimage.png"), "wb").close()
     process = subprocess.Popen([links[0], "/u"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                env={**env, "XDG_RUNTIME_DIR": folder}, cwd=folder)
     answer("y")

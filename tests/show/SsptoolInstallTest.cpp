@@ -77,10 +77,12 @@ TEST_F(InstallCommand, MakesTheShowItsLinkItsLogAndItsEntries) {
   EXPECT_EQ(fs::read_symlink(Show + "/Mr.Bean"), Player);
   const std::string Entry = Home() + "/.local/share/applications/Mr.Bean.desktop";
   EXPECT_NE(ReadText(Entry).find("Exec=\"" + Show + "/Mr.Bean\" /c\n"), std::string::npos);
-  // Everything made, by absolute path; folders after their files, deepest first.
+  // Everything made, by absolute path, and what the player will write (its copy of the packed
+  // picture in Temp); folders after their files, deepest first.
   EXPECT_EQ(ReadText(Show + "/Mr.Bean.log"),
-            Show + "/Mr.Bean.ssp\n" + Show + "/Mr.Bean.mda\n" + Show + "/pics/sea.jpg\n" + Show + "/Mr.Bean\n" +
-                Entry + "\n" + "folder\n" + Show + "/pics\nfolder\n" + Show + "\n");
+            Show + "/Mr.Bean.ssp\n" + Show + "/Mr.Bean.mda\n" + Show + "/pics/sea.jpg\n" + Show +
+                "/Temp/store.jpg\n" + Show + "/Mr.Bean\n" + Entry + "\n" + "folder\n" + Show + "/pics\nfolder\n" +
+                Show + "/Temp\nfolder\n" + Show + "\n");
   // No config before: the system's list plus the show, run in the host's window.
   const std::string Config = ReadText(Home() + "/.xscreensaver");
   EXPECT_TRUE(Config.starts_with("programs:")) << Config;
@@ -101,8 +103,9 @@ TEST_F(InstallCommand, InstallingTwiceAddsNothingAndUninstallGivesTheConfigBack)
   ASSERT_EQ(Install({Folder.File("src/Sea Side.ssp"), "--player", Player}).Status, 0);
   EXPECT_EQ(ReadText(Home() + "/.xscreensaver"), Once);
   EXPECT_NE(Once.find("'" + Shows() + "/Sea Side/Sea Side' --root"), std::string::npos) << Once;
-  EXPECT_EQ(ReadText(Shows() + "/Sea Side/Sea Side.log"), Log.substr(0, Log.find("folder\n")))
-      << "a second install makes no folders";
+  EXPECT_EQ(ReadText(Shows() + "/Sea Side/Sea Side.log"),
+            Log.substr(0, Log.find("folder\n")) + "folder\n" + Shows() + "/Sea Side/Temp\n")
+      << "a second install makes no folders but the player's Temp";
 
   const char* OldHome = std::getenv("HOME");
   const std::string Saved = OldHome ? OldHome : "";

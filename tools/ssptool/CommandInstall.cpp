@@ -71,6 +71,35 @@ std::vector<std::string> ProgramFolderFiles(const TScreenSaverFile& Show) {
   return Names;
 }
 
+// What the player itself writes beside the link while it plays: copies of packed media in
+// the Temp folder (named as the player names them) and the pictures it downloads, which
+// take the Temp folder's name followed by the media type's subtype ("Tempimage.jpeg"). They
+// go in the log too, so uninstalling leaves no folder behind.
+constexpr const char* WebPictureTypes[] = {"image.jpeg", "image.pjpeg", "image.png",     "image.gif",
+                                           "image.bmp",  "image.x-ms-bmp", "image.webp", "image.tiff",
+                                           "image.x-icon", "image.svg+xml"};
+
+std::vector<fs::path> PlayerWrittenFiles(const TScreenSaverFile& Show, const fs::path& Temp) {
+  std::vector<fs::path> Files;
+  bool Web = false;
+  const auto Take = [&](int32_t Offset, const std::string& Name) {
+    Web = Web || Offset == StoreOffsetWeb;
+    if (Offset < 0 || CopyName(Name).empty()) return;
+    const fs::path Copy = TempCopyPath(Temp.string(), Name);
+    if (std::find(Files.begin(), Files.end(), Copy) == Files.end()) Files.push_back(Copy);
+  };
+  for (const TItemList* List : {&Show.PicturePlaylist, &Show.MusicPlaylist})
+    for (int32_t I = 0; I < List->Count(); ++I) {
+      TItemRecord Item;
+      List->Get(I, Item);
+      Take(Item.StoreOffset, Item.Path);
+    }
+  Take(Show.BackgroundPictureOffset, Show.BackgroundPicture);
+  if (Web)
+    for (const char* Type : WebPictureTypes) Files.push_back(Temp.string() + Type);
+  return Files;
+}
+
 // Everything made, in the order the uninstall mode removes it: files first, then the
 // folders, deepest first, each after the "folder" marker.
 class TInstallLog {
@@ -78,6 +107,8 @@ class TInstallLog {
   // Only folders inside Root are the show's own; those above it are shared with others.
   explicit TInstallLog(fs::path ShowFolder) : Root(std::move(ShowFolder)) {}
   void File(const fs::path& Path) { Files.push_back(Path.string()); }
+  // A folder the player makes later; removed after everything in it.
+  void PlayerFolder(const fs::path& Path) { Folders.push_back(Path.string()); }
   // Folders are made on the way down; each new one is remembered.
   void MakeFolders(const fs::path& Path) {
     std::vector<fs::path> Missing;
@@ -159,6 +190,8 @@ int CommandInstall(int Argc, char** Argv) {
       CopyInto(From, Folder / Relative);
       Log.File(Folder / Relative);
     }
+    for (const fs::path& Written : PlayerWrittenFiles(Reader, Folder / "Temp")) Log.File(Written);
+    Log.PlayerFolder(Folder / "Temp");
     Reader.Close();
 
     std::error_code Ignored;
