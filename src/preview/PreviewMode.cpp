@@ -9,6 +9,9 @@
 #include "CommandLine.h"
 #include "Globals.h"
 #include "InstanceMarker.h"
+#include "ShockwaveFlash.h"
+#include "UnitGlobe.h"
+#include "UnitScreenSaverFile.h"
 #include "UnitFormPreview.h"
 
 namespace {
@@ -25,6 +28,10 @@ int RunPreview(int& ArgCount, char** Arguments) {
     return 1;
   }
   PreviewParentWindow = *Parent;
+  // Only a preview file of its own can be a Flash movie; the one in the store is a JPEG.
+  if (CurrentShow->ShowPreviewPicture && CurrentShow->PreviewPictureOffset == StoreOffsetFile &&
+      MediaKindOf(CurrentShow->PreviewPicture) == mkFlash)
+    PrepareFlashControls();
   QApplication App(ArgCount, Arguments);
   // The panel lives in the host's window; only the host's window ends the preview.
   QApplication::setQuitOnLastWindowClosed(false);

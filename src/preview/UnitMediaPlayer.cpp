@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <exception>
 
+#include "ForeignParent.h"
 #include "ImageView.h"
 #include "JpegDecoder.h"
 #include "MediaControlError.h"
@@ -58,8 +59,7 @@ TQorMediaPlayer::TQorMediaPlayer(uint64_t ParentWindow, int Left, int Top, int W
   Panel->setAutoFillBackground(true);
   if (ParentWindow) {
     Host = QWindow::fromWinId(static_cast<WId>(ParentWindow));
-    Panel->winId();
-    Panel->windowHandle()->setParent(Host);
+    EmbedInForeignWindow(Panel, Host);
   }
   Panel->setGeometry(Left, Top, Width, Height);
   Panel->show();

@@ -17,6 +17,7 @@ import time
 
 import e2e_harness
 import swf_writer
+from desktop_e2e import HostWindow, hosted
 from e2e_harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
 
 if os.geteuid() == 0:
@@ -159,6 +160,28 @@ def scenario_flash_clicks_reach_movie_keys_close(tools, folder):
         check(show.wait_exit() == 0, "a key did not end the player with status 0")
     finally:
         show.stop()
+
+
+def scenario_flash_movie_in_host_window(tools, folder):
+    # Qt makes the window anew for the web engine's surface; it must stay in the host's window.
+    show = FlashShow(tools, folder, {"FlashAutoFlip": 0}, [("swf", swf_writer.movie([RED], MOVIE_W, MOVIE_H))])
+    host = HostWindow(tools, 400, 300)
+    hosted(show, "--window-id", host.id)
+    try:
+        centre = (200, 150)
+        check(wait_until(lambda: near(pixel(*centre), RED), 60, 0.2),
+              f"the movie never showed in the host's window: {pixel(*centre)}")
+        check(near(pixel(5, 5), GREEN), f"the show's background is not around the movie: {pixel(5, 5)}")
+        visible = run("xdotool", "search", "--onlyvisible", "--pid", str(show.process.pid)).stdout.split()
+        root = run("xwininfo", "-root").stdout.decode().split("Window id: ")[1].split()[0]
+        for window in visible:
+            parent = run("xwininfo", "-children", "-id", window).stdout.decode().split("Parent window id: ")[1].split()[0]
+            check(parent != root, f"the player shows a window of its own on the desktop: {window}")
+        host.send("destroy")
+        check(show.wait_exit(5) == 0, "the show did not end with status 0 when its window went")
+    finally:
+        show.stop()
+        host.close()
 
 
 def scenario_flash_damaged_movie_does_not_stall(tools, folder):

@@ -11,6 +11,7 @@ import sys
 import time
 
 import e2e_harness as h
+import swf_writer
 
 MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
 # The box inside the outer window, in screen coordinates.
@@ -226,6 +227,27 @@ def scenario_preview_music_strip_with_status_line(tools, folder):
         first = right_half()
         h.check(h.wait_until(lambda: right_half() != first, 3, 0.2), "the time played does not move on")
         ends_quickly(process, host, "XUnmapWindow", host.box)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
+def scenario_preview_flash_movie_plays(tools, folder):
+    movie = os.path.join(folder, "movie.swf")
+    with open(movie, "wb") as f:
+        f.write(swf_writer.movie([h.RED] * 4 + [h.BLUE] * 4, BOX_W, BOX_H, rate=2))
+    link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": movie, "PreviewPictureOffset": -1})
+    host = Host()
+    # As root the web engine runs only with its sandbox off (the Flash scenarios run it on for a user).
+    process = preview(link, host.box, {"QTWEBENGINE_DISABLE_SANDBOX": "1"})
+    try:
+        # The movie fills the panel, and it plays: red frames first, then blue.
+        for colour in (h.RED, h.BLUE):
+            for x, y in ((100, 75), (5, 5), (195, 145)):
+                h.check(h.wait_until(lambda: h.near(box_pixel(x, y), colour, 60), 60, 0.2),
+                        f"no {colour} frame at {x},{y} of the box: {box_pixel(x, y)}")
+        ends_quickly(process, host, "XUnmapWindow", host.box, limit=1.0)
     finally:
         if process.poll() is None:
             process.kill()

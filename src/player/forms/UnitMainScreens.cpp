@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QWindow>
 
+#include "ForeignParent.h"
 #include "InputGrab.h"
 #include "Monitors.h"
 #include "PowerSaving.h"
@@ -64,10 +65,8 @@ void TFormMain::CoverScreens() {
 
 void TFormMain::EmbedInHost() {
   Host = std::make_unique<TForeignWindow>(HostWindow);
-  setAttribute(Qt::WA_NativeWindow);
   HostHandle = QWindow::fromWinId(HostWindow);
-  winId();
-  windowHandle()->setParent(HostHandle);
+  EmbedInForeignWindow(this, HostHandle);
   const std::optional<TForeignGeometry> Geometry = Host->Geometry();
   PrimaryBounds = QRect(0, 0, Geometry ? Geometry->Width : 1, Geometry ? Geometry->Height : 1);
   SetPlayerSize(PrimaryBounds.size());
