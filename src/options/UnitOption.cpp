@@ -17,7 +17,9 @@
 
 #include <exception>
 
+#include "CaptionCharset.h"
 #include "Globals.h"
+#include "ShowQFont.h"
 #include "UnitOptionSettings.h"
 #include "UnitOptionThemes.h"
 #include "UnitQorButton.h"
@@ -48,16 +50,6 @@ constexpr int SelectorTops[] = {24, 64, 104, 139, 171};
 void TClickLabel::mouseReleaseEvent(QMouseEvent* Event) {
   QLabel::mouseReleaseEvent(Event);
   if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) && OnClick) OnClick();
-}
-
-QFont QFontOf(const TShowFont& Font) {
-  QFont Result(QString::fromStdString(Windows1252ToUtf8(Font.Name)));
-  if (Font.Size > 0) Result.setPointSize(Font.Size);
-  Result.setBold(Font.Bold);
-  Result.setItalic(Font.Italic);
-  Result.setUnderline(Font.Underline);
-  Result.setStrikeOut(Font.StrikeOut);
-  return Result;
 }
 
 TFormOption::TFormOption() {
@@ -296,14 +288,16 @@ void TFormOption::Button1Click() {
 void TFormOption::Button2Click() { close(); }
 
 void TFormOption::sbtnCaptionFontClick() {
-  const QFont Shown = QFontOf(FontDlg);
+  const QFont Shown = ShowQFont(FontDlg);
   bool Accepted = false;
   const QFont Chosen = QFontDialog::getFont(&Accepted, Shown, this);
   if (Accepted) AcceptChosenFont(Shown, Chosen);
 }
 
 void TFormOption::AcceptChosenFont(const QFont& Shown, const QFont& Chosen) {
-  if (Chosen.family() != Shown.family()) FontDlg.Name = Chosen.family().toLatin1().toStdString();
+  // A face the record's code page cannot spell keeps the name it had: the captions are bytes
+  // of that same code page, so the character set cannot change with it.
+  if (Chosen.family() != Shown.family()) Utf8ToCharset(Chosen.family().toStdString(), FontDlg.Charset, FontDlg.Name);
   if (Chosen.pointSize() != Shown.pointSize() && Chosen.pointSize() > 0) FontDlg.Size = Chosen.pointSize();
   if (Chosen.bold() != Shown.bold()) FontDlg.Bold = Chosen.bold();
   if (Chosen.italic() != Shown.italic()) FontDlg.Italic = Chosen.italic();

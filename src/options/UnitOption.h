@@ -85,6 +85,3 @@ class TFormOption : public QWidget {
   TShowFont FontDlg;  // the pending caption font, kept as the show stores it
   std::map<std::string, QWidget*> Controls;
 };
-
-// The font a show's caption font record stands for.
-QFont QFontOf(const TShowFont& Font);

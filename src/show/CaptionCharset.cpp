@@ -81,3 +81,31 @@ std::string CharsetToUtf8(std::string_view Bytes, uint8_t Charset) {
   const TCharsetPage* Page = PageOf(Charset);
   return Page ? Convert(Bytes, Page->Encoding) : Windows1252ToUtf8(Bytes);
 }
+
+bool Utf8ToCharset(std::string_view Utf8, uint8_t Charset, std::string& Bytes) {
+  const TCharsetPage* Page = PageOf(Charset);
+  const iconv_t Converter = iconv_open(Page ? Page->Encoding : "CP1252", "UTF-8");
+  if (Converter == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string Out;
+  char Buffer[1024];
+  char* In = const_cast<char*>(Utf8.data());
+  size_t InLeft = Utf8.size();
+  bool Whole = true, Flushed = false;
+  while (Whole && !Flushed) {
+    char* Next = Buffer;
+    size_t OutLeft = sizeof Buffer;
+    // Once everything is read, one more call gives what a stateful code page still holds.
+    const bool Flushing = InLeft == 0;
+    const size_t Result = Flushing ? iconv(Converter, nullptr, nullptr, &Next, &OutLeft)
+                                   : iconv(Converter, &In, &InLeft, &Next, &OutLeft);
+    const int Error = errno;
+    Out.append(Buffer, static_cast<size_t>(Next - Buffer));
+    if (Result == static_cast<size_t>(-1) && Error != E2BIG)
+      Whole = false;
+    else if (Flushing && Result != static_cast<size_t>(-1))
+      Flushed = true;
+  }
+  iconv_close(Converter);
+  if (Whole) Bytes = std::move(Out);
+  return Whole;
+}

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "Globals.h"
+#include "ShowQFont.h"
 #include "TestFolder.h"
 #include "UnitOption.h"
 #include "UnitOptionSettings.h"
@@ -373,7 +374,7 @@ TEST_F(OptionDialog, OkWithoutChangesRewritesTheSameBytes) {
 TEST_F(OptionDialog, TheFontDialogChangesOnlyWhatItChanged) {
   Show.CaptionFont = {"No Such Face At All", 0x00FF00, 2, 13, false, false, false, false};
   TFormOption Form;
-  const QFont Shown = QFontOf(Show.CaptionFont);
+  const QFont Shown = ShowQFont(Show.CaptionFont);
   QFont Chosen = Shown;
   Chosen.setBold(true);
   Form.AcceptChosenFont(Shown, Chosen);
@@ -388,6 +389,22 @@ TEST_F(OptionDialog, TheFontDialogChangesOnlyWhatItChanged) {
   EXPECT_EQ(Form.PendingCaptionFont(), Expected);
   Form.StoreSettings();
   EXPECT_EQ(Show.CaptionFont, Expected);
+}
+
+// Face names are bytes of the record's character set, both ways; a face that set cannot
+// spell keeps the name the record had, since the captions share the set.
+TEST_F(OptionDialog, TheFontNameFollowsTheCharacterSet) {
+  Show.CaptionFont = {"\xD8\xF0\xE8\xF4\xF2", 0x00FF00, 204, 13, false, false, false, false};  // "Шрифт"
+  TFormOption Form;
+  const QFont Shown = ShowQFont(Show.CaptionFont);
+  EXPECT_EQ(Shown.family(), QStringLiteral("Шрифт"));
+  QFont Chosen = Shown;
+  Chosen.setFamily(QStringLiteral("Новый"));
+  Form.AcceptChosenFont(Shown, Chosen);
+  EXPECT_EQ(Form.PendingCaptionFont().Name, "\xCD\xEE\xE2\xFB\xE9");
+  Chosen.setFamily(QStringLiteral("日本"));
+  Form.AcceptChosenFont(ShowQFont(Form.PendingCaptionFont()), Chosen);
+  EXPECT_EQ(Form.PendingCaptionFont().Name, "\xCD\xEE\xE2\xFB\xE9");
 }
 
 TEST_F(OptionDialog, AFailedSaveSaysSoKeepsTheDialogAndTheFile) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 struct TCase {
@@ -43,6 +46,24 @@ TEST(CaptionCharset, MapsEveryCharsetToItsCodePage) {
 TEST(CaptionCharset, DecodesInTheCodePageOfTheCharset) {
   for (const TCase& Case : Cases)
     EXPECT_EQ(CharsetToUtf8(Case.Bytes, Case.Charset), Case.Utf8) << int{Case.Charset} << " " << Case.Bytes;
+}
+
+// A face name chosen in the options dialog goes back into the record's code page.
+TEST(CaptionCharset, EncodesWhatItDecodes) {
+  for (const TCase& Case : Cases) {
+    if (Case.Utf8.find("\xEF\xBF\xBD") != std::string::npos) continue;
+    std::string Bytes = "old";
+    EXPECT_TRUE(Utf8ToCharset(Case.Utf8, Case.Charset, Bytes)) << int{Case.Charset} << " " << Case.Utf8;
+    EXPECT_EQ(Bytes, Case.Bytes) << int{Case.Charset} << " " << Case.Utf8;
+  }
+}
+
+TEST(CaptionCharset, TextTheCodePageCannotHoldLeavesTheBytes) {
+  for (const auto& [Text, Charset] : {std::pair<std::string, uint8_t>{"Привет", 0}, {"日本", 204}, {"αβγ", 238}}) {
+    std::string Bytes = "kept";
+    EXPECT_FALSE(Utf8ToCharset(Text, Charset, Bytes)) << Text;
+    EXPECT_EQ(Bytes, "kept");
+  }
 }
 
 TEST(CaptionCharset, LongTextsConvertWhole) {

@@ -2,9 +2,10 @@
 // top or bottom edge, or left where the form puts it.
 #include <QFontMetrics>
 
-#include "Globals.h"
-#include "UnitMain.h"
 #include "CaptionCharset.h"
+#include "Globals.h"
+#include "ShowQFont.h"
+#include "UnitMain.h"
 
 namespace {
 
@@ -42,20 +43,10 @@ QString ShowText(const std::string& Bytes, uint8_t Charset) {
   return Result;
 }
 
-QFont CaptionQFont(const TShowFont& Font) {
-  QFont Result(ShowText(Font.Name, Font.Charset));
-  if (Font.Size > 0) Result.setPointSize(Font.Size);
-  Result.setBold(Font.Bold);
-  Result.setItalic(Font.Italic);
-  Result.setUnderline(Font.Underline);
-  Result.setStrikeOut(Font.StrikeOut);
-  return Result;
-}
-
 }  // namespace
 
 void TFormMain::SetupCaption() {
-  LabelCaption->setFont(CaptionQFont(CurrentShow->CaptionFont));
+  LabelCaption->setFont(ShowQFont(CurrentShow->CaptionFont));
   const uint32_t Color = CurrentShow->CaptionFont.Color;
   QPalette Palette = LabelCaption->palette();
   Palette.setColor(QPalette::WindowText, QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF));
