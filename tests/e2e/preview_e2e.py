@@ -3,6 +3,7 @@
 The host is a window made here through Xlib (ctypes), as a settings dialog would make its
 preview box: a box inside an outer window, each with a colour of its own.
 """
+import contextlib
 import ctypes
 import json
 import os
@@ -69,6 +70,19 @@ def preview(link, window_id, env=None):
                             env={**os.environ, **(env or {})})
 
 
+@contextlib.contextmanager
+def previewing(link, env=None, hexadecimal=False):
+    """A host, and a preview of link in its box given by id; both end with the block."""
+    host = Host()
+    process = preview(link, hex(host.box) if hexadecimal else host.box, env)
+    try:
+        yield host, process
+    finally:
+        if process.poll() is None:
+            process.kill()
+        host.close()
+
+
 def box_pixel(x, y):
     return h.pixel(LEFT + x, TOP + y)
 
@@ -98,9 +112,7 @@ def scenario_preview_file_picture_fitted(tools, folder):
     # 40x20 red: enlarged to 200x100, centred in the 200x150 box (black bands of 25 rows).
     red = picture_file(folder, "red.jpg", h.RED, 40, 20)
     link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": red, "PreviewPictureOffset": -1})
-    host = Host()
-    process = preview(link, host.box)
-    try:
+    with previewing(link) as (host, process):
         h.check(h.wait_until(lambda: h.near(box_pixel(100, 75), h.RED), 1.0, 0.05),
                 f"no red picture in the box within a second: {box_pixel(100, 75)}")
         for x, y in ((2, 28), (197, 121), (100, 30)):
@@ -110,10 +122,6 @@ def scenario_preview_file_picture_fitted(tools, folder):
         h.check(h.near(h.pixel(OUTER_X + 5, OUTER_Y + 5), MAGENTA), "the host's outer window was painted over")
         # Hiding an ancestor hides the box: the preview ends.
         ends_quickly(process, host, "XUnmapWindow", host.outer)
-    finally:
-        if process.poll() is None:
-            process.kill()
-        host.close()
 
 
 def scenario_preview_store_picture_hex_id(tools, folder):
@@ -121,9 +129,7 @@ def scenario_preview_store_picture_hex_id(tools, folder):
     link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPictureOffset": 0,
                                      "PreviewPictureLength": os.path.getsize(green)}, [green])
     os.remove(green)
-    host = Host()
-    process = preview(link, hex(host.box))
-    try:
+    with previewing(link, hexadecimal=True) as (host, process):
         h.check(h.wait_until(lambda: h.near(box_pixel(100, 75), h.GREEN), 1.0, 0.05),
                 f"no green store picture in the box within a second: {box_pixel(100, 75)}")
         # 300x150 fits as 200x100 with bands of 25 rows.
@@ -131,10 +137,6 @@ def scenario_preview_store_picture_hex_id(tools, folder):
         temp = os.path.join(folder, "Temp")
         h.check(not os.path.exists(os.path.join(temp, "~static.jpg")), "a copy of the picture lies in Temp")
         ends_quickly(process, host, "XDestroyWindow", host.box)
-    finally:
-        if process.poll() is None:
-            process.kill()
-        host.close()
 
 
 def scenario_preview_unmapped_box_and_second_instance(tools, folder):
@@ -160,18 +162,12 @@ def scenario_preview_unmapped_box_and_second_instance(tools, folder):
 def scenario_preview_off_leaves_the_box(tools, folder):
     red = picture_file(folder, "red.jpg", h.RED, 200, 150)
     link = make_show(tools, folder, {"ShowPreviewPicture": 0, "PreviewPicture": red, "PreviewPictureOffset": -1})
-    host = Host()
-    process = preview(link, host.box)
-    try:
+    with previewing(link) as (host, process):
         time.sleep(1.0)
         h.check(process.poll() is None, "preview ended on its own")
         for x, y in ((100, 75), (5, 5), (195, 145)):
             h.check(h.near(box_pixel(x, y), CYAN), f"the box's own pixels changed at {x},{y}: {box_pixel(x, y)}")
         ends_quickly(process, host, "XDestroyWindow", host.outer)
-    finally:
-        if process.poll() is None:
-            process.kill()
-        host.close()
 
 
 def scenario_preview_video_plays_and_lets_the_screen_sleep(tools, folder):
@@ -181,9 +177,7 @@ def scenario_preview_video_plays_and_lets_the_screen_sleep(tools, folder):
           "-f", "lavfi", "-i", "color=c=blue:s=160x120:d=19:r=25", "-filter_complex", "[0][1]concat=n=2:v=1:a=0",
           "-c:v", "mpeg1video", "-q:v", "2", clip)
     link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": clip, "PreviewPictureOffset": -1})
-    host = Host()
-    process = preview(link, host.box, {"SCREENSAVER_MPV_VO": "x11", "SCREENSAVER_MPV_AO": "null"})
-    try:
+    with previewing(link, env={"SCREENSAVER_MPV_VO": "x11", "SCREENSAVER_MPV_AO": "null"}) as (host, process):
         # A video fills the panel: 160x120 stretched to the 200x150 box.
         for x, y in ((100, 75), (5, 5), (195, 145)):
             h.check(h.wait_until(lambda: h.near(box_pixel(x, y), h.BLUE, 60), 5, 0.2),
@@ -197,19 +191,13 @@ def scenario_preview_video_plays_and_lets_the_screen_sleep(tools, folder):
         h.run("xset", "s", "reset")
         h.run("xset", "s", "off")
         ends_quickly(process, host, "XDestroyWindow", host.outer)
-    finally:
-        if process.poll() is None:
-            process.kill()
-        host.close()
 
 
 def scenario_preview_music_strip_with_status_line(tools, folder):
     track = os.path.join(folder, "track.wav")
     h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=duration=6", track)
     link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": track, "PreviewPictureOffset": -1})
-    host = Host()
-    process = preview(link, host.box, {"SCREENSAVER_MPV_AO": "null"})
-    try:
+    with previewing(link, env={"SCREENSAVER_MPV_AO": "null"}) as (host, process):
         def rows(top, bottom):
             data = h.grab(LEFT, TOP + top, BOX_W, bottom - top)
             return [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
@@ -227,10 +215,6 @@ def scenario_preview_music_strip_with_status_line(tools, folder):
         first = right_half()
         h.check(h.wait_until(lambda: right_half() != first, 3, 0.2), "the time played does not move on")
         ends_quickly(process, host, "XUnmapWindow", host.box)
-    finally:
-        if process.poll() is None:
-            process.kill()
-        host.close()
 
 
 def scenario_preview_flash_movie_plays(tools, folder):
@@ -238,20 +222,14 @@ def scenario_preview_flash_movie_plays(tools, folder):
     with open(movie, "wb") as f:
         f.write(swf_writer.movie([h.RED] * 4 + [h.BLUE] * 4, BOX_W, BOX_H, rate=2))
     link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": movie, "PreviewPictureOffset": -1})
-    host = Host()
     # As root the web engine runs only with its sandbox off (the Flash scenarios run it on for a user).
-    process = preview(link, host.box, {"QTWEBENGINE_DISABLE_SANDBOX": "1"})
-    try:
+    with previewing(link, env={"QTWEBENGINE_DISABLE_SANDBOX": "1"}) as (host, process):
         # The movie fills the panel, and it plays: red frames first, then blue.
         for colour in (h.RED, h.BLUE):
             for x, y in ((100, 75), (5, 5), (195, 145)):
                 h.check(h.wait_until(lambda: h.near(box_pixel(x, y), colour, 60), 60, 0.2),
                         f"no {colour} frame at {x},{y} of the box: {box_pixel(x, y)}")
         ends_quickly(process, host, "XUnmapWindow", host.box, limit=1.0)
-    finally:
-        if process.poll() is None:
-            process.kill()
-        host.close()
 
 
 def scenario_preview_missing_video_control_text(tools, folder):
@@ -259,9 +237,7 @@ def scenario_preview_missing_video_control_text(tools, folder):
     h.run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120:rate=25",
           "-c:v", "mpeg1video", clip)
     link = make_show(tools, folder, {"ShowPreviewPicture": 1, "PreviewPicture": clip, "PreviewPictureOffset": -1})
-    host = Host()
-    process = preview(link, host.box, {"SCREENSAVER_NO_CONTROLS": "wmp"})
-    try:
+    with previewing(link, env={"SCREENSAVER_NO_CONTROLS": "wmp"}) as (host, process):
         def text_shown():
             data = h.grab(LEFT, TOP, BOX_W, BOX_H)
             pixels = [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
@@ -271,10 +247,6 @@ def scenario_preview_missing_video_control_text(tools, folder):
             return light > 200 and cyan == 0 and black > len(pixels) // 2
         h.check(h.wait_until(text_shown, 3, 0.2), "no message text on a black panel for video without its control")
         ends_quickly(process, host, "XUnmapWindow", host.box)
-    finally:
-        if process.poll() is None:
-            process.kill()
-        host.close()
 
 
 if __name__ == "__main__":

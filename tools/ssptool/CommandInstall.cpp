@@ -49,6 +49,17 @@ fs::path FindPlayer() {
   return {};
 }
 
+// Visit(store offset, path) for every item of both playlists.
+template <typename TVisit>
+void ForEachItem(const TScreenSaverFile& Show, TVisit Visit) {
+  for (const TItemList* List : {&Show.PicturePlaylist, &Show.MusicPlaylist})
+    for (int32_t I = 0; I < List->Count(); ++I) {
+      TItemRecord Item;
+      List->Get(I, Item);
+      Visit(Item.StoreOffset, Item.Path);
+    }
+}
+
 // Files the show names relative to its own folder travel with it, at the same relative
 // place. A name that climbs out of the folder cannot be placed and is left behind.
 std::vector<std::string> ProgramFolderFiles(const TScreenSaverFile& Show) {
@@ -59,12 +70,7 @@ std::vector<std::string> ProgramFolderFiles(const TScreenSaverFile& Show) {
     if (Relative.is_absolute() || Relative.empty() || *Relative.begin() == "..") return;
     Names.push_back(Relative.string());
   };
-  for (const TItemList* List : {&Show.PicturePlaylist, &Show.MusicPlaylist})
-    for (int32_t I = 0; I < List->Count(); ++I) {
-      TItemRecord Item;
-      List->Get(I, Item);
-      Take(Item.StoreOffset, Item.Path);
-    }
+  ForEachItem(Show, Take);
   Take(Show.BackgroundPictureOffset, Show.BackgroundPicture);
   Take(Show.LogoOffset, Show.LogoFile);
   Take(Show.PreviewPictureOffset, Show.PreviewPicture);
@@ -88,12 +94,7 @@ std::vector<fs::path> PlayerWrittenFiles(const TScreenSaverFile& Show, const fs:
     const fs::path Copy = TempCopyPath(Temp.string(), Name);
     if (std::find(Files.begin(), Files.end(), Copy) == Files.end()) Files.push_back(Copy);
   };
-  for (const TItemList* List : {&Show.PicturePlaylist, &Show.MusicPlaylist})
-    for (int32_t I = 0; I < List->Count(); ++I) {
-      TItemRecord Item;
-      List->Get(I, Item);
-      Take(Item.StoreOffset, Item.Path);
-    }
+  ForEachItem(Show, Take);
   Take(Show.BackgroundPictureOffset, Show.BackgroundPicture);
   if (Web)
     for (const char* Type : WebPictureTypes) Files.push_back(Temp.string() + Type);
