@@ -70,6 +70,19 @@ void TMpvControl::StopPlayback() { Player->Command({"stop"}); }
 
 void TMpvControl::SetPaused(bool Value) { Player->SetFlag("pause", Value); }
 
+double TMpvControl::CurrentPosition() const { return Player->GetDouble("time-pos"); }
+
+void TMpvControl::Hold(bool On) {
+  if (On == Held) return;
+  Held = On;
+  if (On) {
+    GoOnAfterHold = !IsPaused;
+    if (GoOnAfterHold) SetPaused(true);
+  } else if (GoOnAfterHold) {
+    SetPaused(false);
+  }
+}
+
 void TMpvControl::Wake(void* Data) {
   auto* Control = static_cast<TMpvControl*>(Data);
   // One queued drain at a time; it empties the queue, whatever woke it.

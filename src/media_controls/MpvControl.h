@@ -20,6 +20,12 @@ class TMpvControl : public QWidget {
   explicit TMpvControl(QWidget* Parent = nullptr);
   ~TMpvControl() override;
 
+  // Holds playback where it is, and later lets it go on as it was (the player holds its
+  // media while the monitor sleeps). Nothing is reported: for the caller the file plays on.
+  void Hold(bool On);
+  // Seconds into the file that plays; 0 when none does.
+  double CurrentPosition() const;
+
  protected:
   // Called by the event pump on the UI thread, always after the command that caused them
   // has returned; only for the file asked for last (a replaced file reports nothing).
@@ -63,6 +69,8 @@ class TMpvControl : public QWidget {
   bool IsRunning = false;
   bool ReportedBuffering = false;
   bool* Destroyed = nullptr;
+  bool Held = false;
+  bool GoOnAfterHold = false;  // it was not paused when held
 };
 
 // The name mpv is given for a show's Path: web addresses (http and https only) as they

@@ -36,6 +36,7 @@ class TShockwaveFlash : public QWidget {
 
   void Play();
   void Stop();
+  bool IsPlaying() const { return Playing; }
   // Only frame 0 is supported: the played time starts again.
   void GotoFrame(int Frame);
   // The frame the movie's timeline is at, 0-based: the time played since the first frame

@@ -64,7 +64,7 @@ void TWindowsMediaPlayer::ShowTimes() {
   if (FOpenState != OpenStateOpen)
     StatusBar->ClearTimes();
   else
-    StatusBar->SetTimes(Player->GetDouble("time-pos"), Player->GetDouble("duration", -1));
+    StatusBar->SetTimes(CurrentPosition(), Player->GetDouble("duration", -1));
 }
 
 void TWindowsMediaPlayer::SetMute(bool Value) {

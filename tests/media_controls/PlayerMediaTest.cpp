@@ -127,4 +127,36 @@ TEST_F(PlayerMediaTest, MutedMusicCreatesNoControl) {
   EXPECT_FALSE(Form.TimerMusic.isActive());
 }
 
+// While the monitor sleeps the clip and the track hold where they are (a 1-second clip does
+// not end in 2 seconds of sleep), and both go on when it wakes.
+TEST_F(PlayerMediaTest, MediaHoldWhileTheMonitorSleeps) {
+  Add(FileItem(Clip(Mpeg, 1.0), mkVideo));
+  Add(FileItem("picture.jpg", mkPicture));
+  Show.MusicPlaylist.Add() = FileItem(Clip(Wave, 4.0), mkMusic);
+  TFormMain Form;
+  Form.show();
+  ASSERT_NE(Form.VideoControl, nullptr);
+  ASSERT_NE(Form.MusicControl, nullptr);
+  Form.TimerPlayerTimer();
+  const auto Playing = [](const TWindowsMediaPlayer* Control) {
+    return Control->PlayState() == TWindowsMediaPlayer::PlayStatePlaying && Control->CurrentPosition() > 0.2;
+  };
+  ASSERT_TRUE(WaitFor([&] { return Playing(Form.VideoControl) && Playing(Form.MusicControl); }));
+
+  Form.SetMonitorAsleep(true);
+  WaitFor([] { return false; }, 300);
+  const double Clip = Form.VideoControl->CurrentPosition(), Track = Form.MusicControl->CurrentPosition();
+  WaitFor([] { return false; }, 2000);
+  EXPECT_NEAR(Form.VideoControl->CurrentPosition(), Clip, 0.05);
+  EXPECT_NEAR(Form.MusicControl->CurrentPosition(), Track, 0.05);
+  EXPECT_EQ(Form.VideoControl->PlayState(), TWindowsMediaPlayer::PlayStatePlaying);
+  EXPECT_FALSE(Form.TimerPlayer.isActive()) << "the clip ended while the monitor slept";
+  EXPECT_FALSE(Form.PanelBack->isHidden());
+
+  Form.SetMonitorAsleep(false);
+  ASSERT_TRUE(WaitFor([&] { return Form.MusicControl->CurrentPosition() > Track + 0.2; }));
+  ASSERT_TRUE(WaitFor([&] { return Form.TimerPlayer.isActive(); })) << "the clip did not go on to its end";
+  EXPECT_TRUE(Form.PanelBack->isHidden());
+}
+
 }  // namespace

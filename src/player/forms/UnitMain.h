@@ -92,6 +92,10 @@ class TFormMain : public QWidget {
   // when there is none.
   QString ResolveMediaPath(const TItemRecord& Item, bool WebAllowed);
 
+  // Power saving: while the monitor sleeps nothing is drawn, no item starts, and the media
+  // hold where they are; all goes on when it wakes.
+  void SetMonitorAsleep(bool Asleep);
+
   // Music
   void TimerMusicTimer();
   void MusicPlayStateChange(int OldState, int NewState);
@@ -123,6 +127,9 @@ class TFormMain : public QWidget {
 
   void CreateMediaControls();
   void CloseMediaControls();
+  void HoldMedia(bool Hold);
+  bool FlashHeld = false;       // the movie that played when the monitor went to sleep
+  bool MusicWhenAwake = false;  // the next track fell due while the monitor slept
   void SetupMusic();
   QRect MediaRect(int32_t Width, int32_t Height);
   void ParkOffScreen(QWidget* Control);
@@ -153,6 +160,7 @@ class TFormMain : public QWidget {
   QTimer TimerPower;             // the monitor's power state
   int GrabTries = 0;
   bool MonitorAsleep = false;
+  bool MonitorWasAsleep = false;  // the state the power timer read last
   bool TickWhenAwake = false;
 
   int32_t ScreenWidth = 0;

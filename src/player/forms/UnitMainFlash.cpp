@@ -67,6 +67,10 @@ void TFormMain::StartFlashItem(const TItemRecord& Item) {
 
 void TFormMain::FlashReadyStateChange(int NewState) {
   if (NewState != TShockwaveFlash::ReadyStateComplete) return;
+  if (MonitorAsleep && FlashControl->IsPlaying()) {  // loaded while the monitor slept
+    FlashControl->Stop();
+    FlashHeld = true;
+  }
   FlashLoadLimit.stop();
   disconnect(&TimerCheck, &QTimer::timeout, this, nullptr);
   connect(&TimerCheck, &QTimer::timeout, this, &TFormMain::CheckFlash);
@@ -74,6 +78,7 @@ void TFormMain::FlashReadyStateChange(int NewState) {
 }
 
 void TFormMain::CheckFlash() {
+  if (MonitorAsleep) return;  // the movie is held; its frame does not move
   if (CurrentShow->FlashAutoFlip != 0) {
     const int32_t Frame = FlashControl->CurrentFrame();
     if (Frame <= LastFlashFrame) {

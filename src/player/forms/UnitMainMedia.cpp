@@ -9,6 +9,7 @@
 #include "MediaControlProbe.h"
 #include "Placement.h"
 #include "RealAudio.h"
+#include "ShockwaveFlash.h"
 #include "UnitMain.h"
 #include "WindowsMediaPlayer.h"
 
@@ -101,6 +102,19 @@ void TFormMain::CreateMediaControls() {
     PanelBack->setPalette(Black);
     PanelBack->setAutoFillBackground(true);
     PanelBack->setCursor(Qt::BlankCursor);
+  }
+}
+
+void TFormMain::HoldMedia(bool Hold) {
+  for (TMpvControl* Control : {static_cast<TMpvControl*>(VideoControl), static_cast<TMpvControl*>(RealControl),
+                               static_cast<TMpvControl*>(MusicControl)})
+    if (Control) Control->Hold(Hold);
+  if (Hold) {
+    FlashHeld = FlashControl && FlashControl->IsPlaying();
+    if (FlashHeld) FlashControl->Stop();
+  } else if (FlashHeld) {
+    FlashControl->Play();
+    FlashHeld = false;
   }
 }
 

@@ -40,6 +40,10 @@ void TFormMain::SetupMusic() {
 
 void TFormMain::TimerMusicTimer() {
   TimerMusic.stop();
+  if (MonitorAsleep) {
+    MusicWhenAwake = true;
+    return;
+  }
   const TItemList& Playlist = CurrentShow->MusicPlaylist;
   if (CurrentShow->MusicRandomOne == 0) {
     if (CurrentShow->MusicPlayOrder == 0 && MusicIndex >= Playlist.Count()) MusicIndex = 0;

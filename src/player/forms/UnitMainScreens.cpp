@@ -114,11 +114,17 @@ void TFormMain::TimerHostTimer() {
 
 // While the monitor sleeps nothing is drawn and the next item waits, so that a dark screen
 // costs no decoding and no painting; the show goes on where it was when the monitor wakes.
+// Acts on a change of the monitor's state only.
 void TFormMain::TimerPowerTimer() {
   const bool Asleep = Hosted() ? ::MonitorAsleep() : FollowPowerSchedule();
+  if (Asleep != MonitorWasAsleep) SetMonitorAsleep(MonitorWasAsleep = Asleep);
+}
+
+void TFormMain::SetMonitorAsleep(bool Asleep) {
   if (Asleep == MonitorAsleep) return;
   MonitorAsleep = Asleep;
   setUpdatesEnabled(!Asleep);
+  HoldMedia(Asleep);
   if (Asleep) {
     TickWhenAwake = TimerPlayer.isActive();
     TimerPlayer.stop();
@@ -127,6 +133,8 @@ void TFormMain::TimerPowerTimer() {
   update();
   if (TickWhenAwake) TimerPlayer.start();
   TickWhenAwake = false;
+  if (MusicWhenAwake) TimerMusicTimer();
+  MusicWhenAwake = false;
 }
 
 void TFormMain::ReleaseScreens() {
