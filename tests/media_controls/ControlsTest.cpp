@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "MediaControlError.h"
+#include "MediaFixture.h"
 #include "RealAudio.h"
 #include "WindowsMediaPlayer.h"
 
 namespace {
 
-class ControlsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int ArgCount = 1;
-    static char Name[] = "controls_test";
-    static char* Arguments[] = {Name, nullptr};
-    App = new QApplication(ArgCount, Arguments);
-  }
-  static void TearDownTestSuite() {
-    delete App;
-    App = nullptr;
-  }
-  static QApplication* App;
-};
-QApplication* ControlsTest::App = nullptr;
+class ControlsTest : public media_fixture::TApplicationSuite {};
 
 TEST_F(ControlsTest, VideoControlStartsStoppedWithItsDefaults) {
   TWindowsMediaPlayer Control;

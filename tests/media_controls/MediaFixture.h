@@ -2,6 +2,9 @@
 // file written byte by byte), in a folder of their own that lives for the test run.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -11,6 +14,23 @@
 #include <string>
 
 namespace media_fixture {
+
+// A test suite whose controls need an application: made before the suite's first test and
+// gone after its last.
+class TApplicationSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int ArgCount = 1;
+    static char Name[] = "media_test";
+    static char* Arguments[] = {Name, nullptr};
+    App = new QApplication(ArgCount, Arguments);
+  }
+  static void TearDownTestSuite() {
+    delete App;
+    App = nullptr;
+  }
+  static inline QApplication* App = nullptr;
+};
 
 inline std::string Folder() {
   static const std::string Path = [] {

@@ -2,7 +2,6 @@
 // reports, in which order, and what a stop or a bad file reports.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <utility>
 #include <vector>
@@ -18,21 +17,7 @@ namespace {
 
 using namespace media_fixture;
 
-class PlaybackTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int ArgCount = 1;
-    static char Name[] = "playback_test";
-    static char* Arguments[] = {Name, nullptr};
-    App = new QApplication(ArgCount, Arguments);
-  }
-  static void TearDownTestSuite() {
-    delete App;
-    App = nullptr;
-  }
-  static QApplication* App;
-};
-QApplication* PlaybackTest::App = nullptr;
+class PlaybackTest : public media_fixture::TApplicationSuite {};
 
 // Everything a video control reports, with the natural size as it was when "open" came.
 struct TVideoLog {
