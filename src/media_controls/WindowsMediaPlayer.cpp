@@ -12,10 +12,7 @@ TWindowsMediaPlayer::TWindowsMediaPlayer(QWidget* Parent) : TMpvControl(Parent) 
 
 void TWindowsMediaPlayer::SetShowStatusBar(bool Value) {
   FShowStatusBar = Value;
-  if (Value && StatusBar == nullptr) {
-    StatusBar = new TMediaStatusBar(this);
-    UpdateStatus();
-  }
+  if (Value && StatusBar == nullptr) StatusBar = new TMediaStatusBar(this);
   if (StatusBar != nullptr) StatusBar->setVisible(Value);
   LayOut();
   UpdateStatus();
