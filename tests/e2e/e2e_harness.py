@@ -100,6 +100,18 @@ def colour_value(rgb):
 RED, GREEN, BLUE, WHITE, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255), (0, 0, 0)
 
 
+def pack_show(tools, folder, show):
+    """Packs the show document into folder/Show (.ssp and .mda) and links folder/Show to the
+    player; returns the link."""
+    source = os.path.join(folder, "show.json")
+    with open(source, "w") as f:
+        json.dump(show, f)
+    run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
+    link = os.path.join(folder, "Show")
+    os.symlink(tools.screensaver, link)
+    return link
+
+
 class Show:
     def __init__(self, tools, folder, settings, pictures=()):
         """pictures: list of (rgb, w, h, caption)."""
@@ -111,13 +123,7 @@ class Show:
             jpeg(path, rgb, w, h)
             items.append({"Kind": 1, "Caption": caption, "Path": f"pic{index}.jpg", "Extension": ".jpg",
                           "File": path, "Width": w, "Height": h})
-        show = {"ImageInterval": 30, **settings, "PicturePlaylist": items}
-        source = os.path.join(folder, "show.json")
-        with open(source, "w") as f:
-            json.dump(show, f)
-        run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
-        self.binary = os.path.join(folder, "Show")
-        os.symlink(tools.screensaver, self.binary)
+        self.binary = pack_show(tools, folder, {"ImageInterval": 30, **settings, "PicturePlaylist": items})
         self.process = None
 
     def start(self, mode="/s"):

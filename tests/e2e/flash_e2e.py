@@ -7,7 +7,6 @@ switch it off with QTWEBENGINE_DISABLE_SANDBOX.
 """
 import functools
 import http.server
-import json
 import os
 import pwd
 import subprocess
@@ -54,12 +53,7 @@ class FlashShow(Show):
                                  "File": path, "Width": 64, "Height": 48})
         show = {"ImageInterval": 30, "BackgroundMode": 0, "BackgroundColor": colour_value(GREEN), "FlashAutoFlip": 1,
                 "FlashDisplaySize": 0, **settings, "PicturePlaylist": playlist}
-        source = os.path.join(folder, "show.json")
-        with open(source, "w") as f:
-            json.dump(show, f)
-        run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
-        self.binary = os.path.join(folder, "Show")
-        os.symlink(tools.screensaver, self.binary)
+        self.binary = pack_show(tools, folder, show)
 
 
 def first_frame(show, colour=RED, timeout=60):

@@ -3,7 +3,6 @@
 (CMYK from print workflows, cut-off downloads) shown by the real binary, and rendered the
 same by ssptool, which shares the decoder.
 """
-import json
 import os
 import subprocess
 import sys
@@ -26,13 +25,7 @@ def file_show(tools, folder, paths, settings):
     """A show of picture files named by absolute path (not packed into the store)."""
     items = [{"Kind": 1, "Path": path, "StoreOffset": -1, "Caption": ""} for path in paths]
     show = {"ImageInterval": 2, "BackgroundMode": 0, "BackgroundColor": 0, **settings, "PicturePlaylist": items}
-    source = os.path.join(folder, "show.json")
-    with open(source, "w") as f:
-        json.dump(show, f)
-    run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
-    binary = os.path.join(folder, "Show")
-    os.symlink(tools.screensaver, binary)
-    return binary
+    return pack_show(tools, folder, show)
 
 
 def scenario_hardening_cmyk_and_cut_jpeg(tools, folder):

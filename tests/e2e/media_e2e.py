@@ -2,7 +2,6 @@
 the next item, copies in Temp, damaged clips, input while a clip plays, the music order
 and pauses (seen through the files the process holds open) and mute (mpv's pcm output
 writes what would be heard)."""
-import json
 import os
 import struct
 import subprocess
@@ -27,13 +26,8 @@ class MediaShow:
 
     def __init__(self, tools, folder, settings, items=(), music=()):
         doc = {"ImageInterval": 30, **settings, "PicturePlaylist": list(items), "MusicPlaylist": list(music)}
-        source = os.path.join(folder, "show.json")
-        with open(source, "w") as f:
-            json.dump(doc, f)
-        h.run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
         self.folder = folder
-        self.binary = os.path.join(folder, "Show")
-        os.symlink(tools.screensaver, self.binary)
+        self.binary = h.pack_show(tools, folder, doc)
         self.process = None
 
     def start(self, vo="x11", ao="null"):

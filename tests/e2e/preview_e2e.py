@@ -5,7 +5,6 @@ preview box: a box inside an outer window, each with a colour of its own.
 """
 import contextlib
 import ctypes
-import json
 import os
 import subprocess
 import sys
@@ -56,13 +55,7 @@ class Host:
 def make_show(tools, folder, settings, store_files=()):
     """A show whose store holds store_files, in order, from offset 0; returns the link."""
     items = [{"Kind": 1, "Path": os.path.basename(f), "File": f} for f in store_files]
-    source = os.path.join(folder, "show.json")
-    with open(source, "w") as f:
-        json.dump({**settings, "PicturePlaylist": items}, f)
-    h.run(tools.ssptool, "pack", source, "-o", os.path.join(folder, "Show"))
-    link = os.path.join(folder, "Show")
-    os.symlink(tools.screensaver, link)
-    return link
+    return h.pack_show(tools, folder, {**settings, "PicturePlaylist": items})
 
 
 def preview(link, window_id, env=None):

@@ -88,25 +88,28 @@ def finish(process):
     return status, process.stderr.read().decode()
 
 
+def answered(install, key):
+    """Runs /u of install, answers with key and checks it ends with 0; returns what was
+    there before."""
+    before = snapshot(*install.roots())
+    process = install.start()
+    answer(key)
+    status, errors = finish(process)
+    h.check(status == 0, f"{key}: status {status}: {errors}")
+    return before
+
+
 def scenario_uninstall_no_changes_nothing(tools, folder):
     for key in ("n", "Escape"):
         install = Install(tools, tempfile.mkdtemp(dir=folder))
-        before = snapshot(*install.roots())
-        process = install.start()
-        answer(key)
-        status, errors = finish(process)
-        h.check(status == 0, f"{key}: status {status}: {errors}")
+        before = answered(install, key)
         h.check(snapshot(*install.roots()) == before, f"{key}: something changed after No")
 
 
 def scenario_uninstall_yes_removes_what_the_log_lists(tools, folder):
     for key in ("y", "Return"):
         install = Install(tools, tempfile.mkdtemp(dir=folder))
-        before = snapshot(*install.roots())
-        process = install.start()
-        answer(key)
-        status, errors = finish(process)
-        h.check(status == 0, f"{key}: status {status}: {errors}")
+        before = answered(install, key)
         after = snapshot(*install.roots())
         d = install.dir
         gone = {os.path.join(d, n) for n in ("Ocean.ssp", "Ocean.mda", "Temp", "Temp/clip.avi", "Early/a.jpg",
